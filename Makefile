@@ -1,0 +1,34 @@
+# The two commands: `make run` and `make test`. Both install what is missing,
+# configure and build first.
+PRESET ?= default
+BUILD := build/$(PRESET)
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps configure asan fuzz bench install clean
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd $(BUILD)/game && ./furba
+
+test: build
+	ctest --preset $(PRESET)
+
+asan:
+	$(MAKE) test PRESET=asan
+
+fuzz: deps
+	@bash scripts/run-fuzz
+
+bench: build
+	$(BUILD)/bench/furba_bench
+
+clean:
+	rm -rf build

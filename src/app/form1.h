@@ -1,0 +1,172 @@
+#pragma once
+// TForm1: the main window's logic. Its fields are the window's state record and
+// its components; its handlers hold every rule of the game. The window layer
+// (src/qt) shows the components and calls the handlers; tests drive them
+// directly over fake platform pieces.
+//
+// The handlers live with their subsystem: src/app (start-up, closing, the two
+// sound routines), src/game, src/lists, src/settings.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "lists/editor.h"
+#include "lists/password.h"
+#include "platform/models.h"
+#include "platform/platform.h"
+#include "words/fileops.h"
+#include "words/wordlist.h"
+
+namespace furba {
+
+// Which control has the focus; the window layer follows it after each handler.
+enum class Focus { None, Edit1, ListUser, ListProg, BitBtn1 };
+
+class TForm1 {
+ public:
+  explicit TForm1(Platform& platform, FileOps& fileOps = RealFileOps());
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // ---- the state record, in this order; every run starts from these defaults ----
+  bool SlowProgram = false;
+  bool AutoExtend = false;
+  bool UseExperience = true;
+  bool MusicPlaying = false;
+  bool MusicOn = true;
+  bool SoundOn = true;
+  int32_t WordNumber = 0;
+  uint8_t ListMode = 0;  // 0 none, 1 adding, 2 deleting, 3 editing the reference list
+  bool Choosing = false;
+  bool Playing = false;
+  std::string Scratch1, Scratch2;  // working texts; nothing relies on them between events
+  int16_t MinLetters = 0;
+  int32_t GameMinutes = 15;
+  uint32_t StartTick = 0;
+  uint32_t NowTick = 0;
+
+  // ---- values of the whole program run ----
+  std::string ProgramDir;   // the executable's folder, ending in '/'
+  std::string LibraryPath;  // ProgramDir + "Library.txt"
+  int32_t ScanIndex = -1;   // the dictionary entry the search tries; -1 for none
+  int32_t TrackNumber = 0;  // the music track now playing, 1..6
+
+  // ---- components, in creation order ----
+  TImage Image1;
+  TImage Image2;
+  TLabel Label1;
+  TLabel Label2;
+  TLabel Label3;
+  TImage Image3;
+  TLabel Label4;
+  TLabel Label5;
+  TLabel Label6;
+  TListBox ListUser{true};
+  TEdit Edit1;
+  TListBox ListProg{false};
+  TBitBtn BitBtn1;
+  TListBox ListBuf{true};    // hidden
+  TListBox ListMyWord{true}; // hidden: the dictionary
+  MediaPlayer& MP1;
+  MediaPlayer& MP2;
+  Timer& Timer1;
+  Focus ActiveControl = Focus::None;
+
+  // ---- the menu MainMenu1 ----
+  TMenuItem N1, N2, N8, N10, N9;        // Игра
+  TMenuItem N12, N14;                   // Подготовка
+  TMenuItem N13, N4, N3, N24, N18, N19, N20, N21, N7, N22, N23, N11, N15, N16, N17;  // Настройка
+  TMenuItem N5;                         // ?
+
+  // ---- the two editor dialogs' logic, created at start-up and reused ----
+  WordEditor DlgListWord;
+  WordEditor DlgMyWord;
+
+  // ---- start-up and closing (src/app) ----
+  void FormCreate();
+  // True when the window may close.
+  bool FormCloseQuery();
+  void FormDestroy();
+  void PlayEffect(const std::string& path);
+  void PlayTrack(const std::string& path);
+
+  // ---- the game (src/game) ----
+  void N2Click();  // Старт
+  bool TryDictionaryWord();
+  bool AddPlayerWord();
+  void BitBtn1Click();
+  void N10Click();  // Enter
+  void ListUserClick();
+  void Timer1Timer();
+  void N8Click();  // Стоп
+  void EndGame();
+  void N9Click();  // Раздача слонов и прочих привилегий
+
+  // ---- reference words, the editors and the dictionary (src/lists) ----
+  void N14Click();  // Выбор Слова-Эталона
+  void ListProgClick();
+  void N15Click();  // Дополнить Слово-Эталон
+  void N16Click();  // Удалить Слово-Эталон
+  void N17Click();  // Редактировать Список для данного Слова-Эталона
+  bool PasswordCheck();
+  bool EditWordFile(const std::string& path, const std::string& caption);
+  bool EditDictionary(const std::string& path);
+  void N22Click();  // АвтоДополнение Словаря Программы
+  void N23Click();  // Словарь Программы
+
+  // ---- settings, music and sound, About (src/settings) ----
+  void N4Click();   // Время Игры
+  void N3Click();   // Мин.кол-во букв
+  void N24Click();  // Тупость Программы
+  void N21Click();  // Использовать опыт Пользователя
+  void N19Click();  // Музыка
+  void N20Click();  // Звук
+  void MP2Notify(NotifyResult result);
+  void N5Click();   // ?
+
+  // ---- shared helpers ----
+  // Saves a list; on failure beeps, shows an error box naming the file and the
+  // reason, and returns false: the caller stops there.
+  bool SaveList(const WordList& list, const std::string& path);
+  // Gives Edit1 the focus when it can take it (it cannot while disabled).
+  void FocusEdit1();
+  std::string PathOf(const std::string& name) const { return ProgramDir + name; }
+  // "Кол-во слов = " + count
+  static std::string WordCountCaption(const TListBox& list);
+  void Beep(unsigned kind) { platform_.beeper.MessageBeep(kind); }
+  BoxAnswer Box(BoxKind kind, const std::string& text, BoxButtons buttons = BoxButtons::Ok) {
+    return platform_.dialogs.MessageBox(kind, text, buttons);
+  }
+  Platform& platform() { return platform_; }
+  PasswordStore& passwords() { return passwords_; }
+
+ private:
+  Platform& platform_;
+  FileOps& fileOps_;
+  PasswordStore passwords_;
+
+  // ---- game (src/game) private state ----
+  // Comparison forms of ListProg's entries during a game: the duplicate index
+  // of the program's search.
+  std::unordered_set<std::string> progWords_;
+  void StartSearchIndex();
+  // What the last game belonged to, so the awards step never writes its lists
+  // over another word's files.
+  struct LastGame {
+    bool valid = false;
+    int32_t number = 0;
+    std::string word;
+    std::string storedList;  // the LWP file's bytes as the game loaded them ("" if none)
+    bool storedExisted = false;
+  } lastGame_;
+
+  // ---- lists (src/lists) private state ----
+  void EnterListMode(uint8_t mode);
+  void ShowReferenceList();
+  void DeleteBranch();
+  void EditBranch();
+  bool Refused(uint8_t ownMode);
+};
+
+}  // namespace furba

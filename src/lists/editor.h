@@ -1,0 +1,44 @@
+#pragma once
+// The logic of the two word-list editor dialogs (the program's list for one
+// reference word, and the dictionary): a sorted list, a count line, change or
+// delete on a click, "Дополнить", OK saves and Cancel drops the changes.
+#include <string>
+
+#include "platform/models.h"
+#include "platform/platform.h"
+
+namespace furba {
+
+class WordEditor {
+ public:
+  WordEditor(Dialogs& dialogs, Beeper& beeper, std::string initialCaption, bool focusOk)
+      : Caption(std::move(initialCaption)), FocusOk(focusOk), dialogs_(dialogs), beeper_(beeper) {}
+
+  TListBox ListBox1{true};
+  TLabel Label1;  // the count line
+  std::string Caption;
+  const bool FocusOk;  // the word-list editor names OKBtn as its focus; both end up there
+
+  // Loads the file (a missing one gives an empty list), shows the dialog and, on
+  // OK, saves the list. `save` does the saving and reports a failure itself.
+  template <typename Save>
+  bool Edit(const std::string& path, Save&& save);
+
+  void ListBox1Click();  // change or delete the selected entry
+  void BitBtn1Click();   // Дополнить
+  void UpdateCount();
+
+ private:
+  bool Open(const std::string& path);
+  Dialogs& dialogs_;
+  Beeper& beeper_;
+};
+
+template <typename Save>
+bool WordEditor::Edit(const std::string& path, Save&& save) {
+  if (!Open(path)) return false;
+  if (!dialogs_.ShowEditor(*this)) return false;
+  return save(ListBox1.items, path);
+}
+
+}  // namespace furba

@@ -1,0 +1,28 @@
+#pragma once
+// Windows-1251 <-> Unicode. Words live as Windows-1251 bytes inside the game;
+// only the window layer converts them, through this one table.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace furba {
+
+// Unicode code point of a Windows-1251 byte (0x98, the one unassigned byte, maps to U+FFFD).
+char32_t Cp1251ToUnicode(unsigned char b);
+
+// Windows-1251 byte of a code point; false when the code page cannot hold it.
+bool UnicodeToCp1251(char32_t cp, unsigned char& out);
+
+// The byte a character becomes when Windows-1251 cannot hold it: 0x98, the one
+// byte the code page leaves unassigned. No real word holds it, so a typed word
+// with such a character can never be composed; it shows as U+FFFD.
+constexpr char kUnmappable = static_cast<char>(0x98);
+
+// Whole-text conversions.
+std::string Cp1251ToUtf8(std::string_view s);
+std::string Utf8ToCp1251(std::string_view s, char unmappable = kUnmappable);
+
+// A Windows-1251 text from a UTF-8 literal in our own source: W("Стоп").
+inline std::string W(std::string_view utf8) { return Utf8ToCp1251(utf8); }
+
+}  // namespace furba

@@ -1,0 +1,26 @@
+#pragma once
+// The few file-system calls a save makes, behind an interface so that tests can
+// make any one of them fail. Each returns 0 (or a byte count) or -errno.
+#include <cstddef>
+#include <string>
+
+namespace furba {
+
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  // Creates a new, empty, private file in dir whose name starts with prefix;
+  // returns its descriptor and sets path.
+  virtual int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) = 0;
+  virtual long Write(int fd, const char* data, size_t size) = 0;
+  virtual int Sync(int fd) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Unlink(const std::string& path) = 0;
+  virtual int SyncDir(const std::string& dir) = 0;
+};
+
+// The real file system.
+FileOps& RealFileOps();
+
+}  // namespace furba

@@ -1,0 +1,48 @@
+#pragma once
+// The text rules every part of the game applies to words. A word is a string of
+// at most 255 Windows-1251 bytes; a character is one byte and a blank is 0x20.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace furba {
+
+constexpr size_t kMaxWord = 255;
+
+// Cuts a text taken from a control or a list entry to its first 255 bytes.
+std::string ShortString(std::string_view s);
+
+void TrimSpaces(std::string& s);
+void UpperChar(char& c);
+void LowerChar(char& c);
+void UpperWord(std::string& s);
+void LowerWord(std::string& s);
+int16_t CountChar(char c, std::string_view s);
+// True when an ordinary file (not a directory) exists at path. The last part of
+// the path is matched without regard to letter case.
+bool FileThere(const std::string& path);
+
+std::string Trimmed(std::string_view s);
+// TrimSpaces, then UpperWord: two words are the same word when these are equal.
+std::string ComparisonForm(std::string_view s);
+// TrimSpaces, LowerWord, then UpperChar on the first character: "Пароход".
+std::string DisplayForm(std::string_view s);
+// TrimSpaces, then UpperChar on the first character; the rest stays as it was.
+std::string CapitalisedForm(std::string_view s);
+bool SameWord(std::string_view a, std::string_view b);
+// Trimmed text begins with "*": the entry stays in its file but never plays.
+bool IsWithdrawn(std::string_view entry);
+
+// How often each byte occurs in a word.
+using LetterCounts = std::array<uint8_t, 256>;
+LetterCounts CountLetters(std::string_view word);
+
+// The composition test, both words already in comparison form: the candidate is
+// not empty, holds no blank, and no character occurs in it more often than in
+// the reference word.
+bool CanCompose(std::string_view candidate, std::string_view reference);
+// The same test against letter counts of the reference word computed once.
+bool CanCompose(std::string_view candidate, const LetterCounts& reference);
+
+}  // namespace furba

@@ -1,0 +1,211 @@
+#include "words/wordfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "words/cp1251.h"
+#include "words/text.h"
+
+namespace furba {
+namespace {
+
+class PosixFileOps final : public FileOps {
+ public:
+  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) override {
+    std::string tmpl = dir + prefix + "XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    const int fd = mkstemp(buf.data());
+    if (fd < 0) return -errno;
+    path.assign(buf.data());
+    return fd;
+  }
+  long Write(int fd, const char* data, size_t size) override {
+    const ssize_t n = ::write(fd, data, size);
+    return n < 0 ? -errno : static_cast<long>(n);
+  }
+  int Sync(int fd) override { return ::fsync(fd) < 0 ? -errno : 0; }
+  int Close(int fd) override { return ::close(fd) < 0 ? -errno : 0; }
+  int Rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) < 0 ? -errno : 0;
+  }
+  int Unlink(const std::string& path) override { return ::unlink(path.c_str()) < 0 ? -errno : 0; }
+  int SyncDir(const std::string& dir) override {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return -errno;
+    const int r = ::fsync(fd) < 0 ? -errno : 0;
+    ::close(fd);
+    return r;
+  }
+};
+
+std::string DirOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// File names compared as Windows-1251 text without regard to letter case.
+std::string NameKey(const std::string& name) {
+  std::string key = Utf8ToCp1251(name);
+  UpperWord(key);
+  return key;
+}
+
+bool HasNoWriteBits(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
+FileOps& RealFileOps() {
+  static PosixFileOps ops;
+  return ops;
+}
+
+std::string ReasonText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return W("нет прав на запись");
+    case EROFS:
+      return W("диск только для чтения");
+    case ENOSPC:
+    case EDQUOT:
+      return W("на диске нет места");
+    case ENOENT:
+      return W("папка не найдена");
+    case EIO:
+      return W("ошибка ввода-вывода");
+    case EISDIR:
+      return W("это папка, а не файл");
+    default:
+      return Utf8ToCp1251(std::strerror(error));
+  }
+}
+
+std::string ResolveCase(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return path;
+  const std::string dir = DirOf(path);
+  const std::string key = NameKey(NameOf(path));
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return path;
+  std::string found;
+  while (const dirent* e = ::readdir(d)) {
+    if (NameKey(e->d_name) == key) {
+      found = dir + e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found.empty() ? path : found;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ProgramListName(int n) { return "LWP" + std::to_string(n) + ".txt"; }
+std::string PlayerListName(int n) { return "LWU" + std::to_string(n) + ".txt"; }
+
+void ParseWordFile(std::string&& bytes, WordList& list) {
+  const size_t end = std::min(bytes.find('\x1A'), bytes.size());
+  std::vector<std::pair<uint32_t, uint8_t>> spans;
+  size_t start = 0;
+  while (start < end) {
+    size_t stop = start;
+    while (stop < end && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
+    const size_t len = std::min(stop - start, kMaxWord);
+    spans.emplace_back(static_cast<uint32_t>(start), static_cast<uint8_t>(len));
+    if (stop < end && bytes[stop] == '\r' && stop + 1 < end && bytes[stop + 1] == '\n') ++stop;
+    start = stop + 1;
+  }
+  bytes.resize(end);
+  list.Assign(std::move(bytes), std::move(spans));
+}
+
+FileResult LoadWordList(WordList& list, const std::string& path) {
+  list.Clear();
+  const std::string real = ResolveCase(path);
+  const int fd = ::open(real.c_str(), O_RDONLY);
+  if (fd < 0) return FileResult{errno};
+  std::string bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return FileResult{err};
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  ParseWordFile(std::move(bytes), list);
+  return {};
+}
+
+FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops) {
+  const std::string target = ResolveCase(path);
+  const std::string dir = DirOf(target);
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return FileResult{EISDIR};
+  if ((exists && HasNoWriteBits(target)) || HasNoWriteBits(dir.empty() ? "." : dir)) {
+    return FileResult{EACCES};
+  }
+  std::string tmp;
+  const int fd = ops.CreateTemp(dir, "." + NameOf(target) + ".", tmp);
+  if (fd < 0) return FileResult{-fd};
+  auto fail = [&](int err, bool open) {
+    if (open) ops.Close(fd);
+    ops.Unlink(tmp);
+    return FileResult{err};
+  };
+  constexpr size_t kChunk = 1 << 16;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const long n = ops.Write(fd, bytes.data() + done, std::min(kChunk, bytes.size() - done));
+    if (n < 0) return fail(static_cast<int>(-n), true);
+    if (n == 0) return fail(EIO, true);
+    done += static_cast<size_t>(n);
+  }
+  if (exists) ::fchmod(fd, st.st_mode & 07777);
+  if (const int r = ops.Sync(fd); r < 0) return fail(-r, true);
+  if (const int r = ops.Close(fd); r < 0) return fail(-r, false);
+  if (const int r = ops.Rename(tmp, target); r < 0) return fail(-r, false);
+  ops.SyncDir(dir);
+  return {};
+}
+
+FileResult SaveWordList(const WordList& list, const std::string& path, FileOps& ops) {
+  std::string bytes;
+  size_t total = 0;
+  for (int i = 0; i < list.Count(); ++i) total += list.View(i).size() + 2;
+  bytes.reserve(total);
+  for (int i = 0; i < list.Count(); ++i) {
+    bytes += list.View(i);
+    bytes += "\r\n";
+  }
+  return SaveFileAtomic(bytes, path, ops);
+}
+
+}  // namespace furba

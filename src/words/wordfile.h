@@ -1,0 +1,44 @@
+#pragma once
+// Word files: one entry a line, Windows-1251, CR LF after every entry, no BOM.
+#include <string>
+
+#include "words/fileops.h"
+#include "words/wordlist.h"
+
+namespace furba {
+
+// Outcome of a file operation; `error` is errno (0 = fine).
+struct FileResult {
+  int error = 0;
+  explicit operator bool() const { return error == 0; }
+};
+
+// The system's reason for an errno, in Russian, for the game's error boxes.
+std::string ReasonText(int error);
+
+// The path of an existing file whose name matches the last part of path without
+// regard to letter case ("Canon.mid" finds "canon.mid"); path itself when the
+// exact name exists or nothing matches.
+std::string ResolveCase(const std::string& path);
+bool IsRegularFile(const std::string& path);
+
+// "LWP" / "LWU" + n + ".txt": n in decimal without leading zeros.
+std::string ProgramListName(int n);
+std::string PlayerListName(int n);
+
+// Empties the list and reads the file's lines into it (lines end at CR LF, LF or
+// CR; a last line without an end counts; byte 26 ends the text; lines are cut to
+// 255 bytes; any other byte, NUL included, is kept as it is).
+FileResult LoadWordList(WordList& list, const std::string& path);
+// Splits bytes into lines exactly as LoadWordList does.
+void ParseWordFile(std::string&& bytes, WordList& list);
+
+// Writes every entry followed by CR LF. Writes a temporary file in the same
+// folder, syncs it and renames it over the old one, so a failed save leaves the
+// old file as it was and leaves no temporary file behind. A file or folder
+// without write permission is refused, whoever runs the game.
+FileResult SaveWordList(const WordList& list, const std::string& path, FileOps& ops = RealFileOps());
+// The same for raw bytes (used for files that are not word lists).
+FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops = RealFileOps());
+
+}  // namespace furba

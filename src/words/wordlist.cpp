@@ -1,0 +1,176 @@
+#include "words/wordlist.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "words/text.h"
+
+namespace furba {
+namespace {
+
+// Sort weight of each byte: its upper-case form, with the Russian capitals
+// moved above every other byte and Ё placed between Е and Ж.
+std::array<uint16_t, 256> MakeWeights() {
+  std::array<uint16_t, 256> w{};
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    UpperChar(c);
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0xC0) {
+      const int letter = u - 0xC0;  // А = 0 .. Я = 31
+      w[b] = static_cast<uint16_t>(0x200 + letter * 2 + (letter > 5 ? 2 : 0));
+    } else if (u == 0xA8) {  // Ё: right after Е (letter 5)
+      w[b] = static_cast<uint16_t>(0x200 + 5 * 2 + 1);
+    } else {
+      w[b] = u;
+    }
+  }
+  return w;
+}
+
+const std::array<uint16_t, 256> kWeight = MakeWeights();
+
+}  // namespace
+
+int CollateCompare(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int wa = kWeight[static_cast<unsigned char>(a[i])];
+    const int wb = kWeight[static_cast<unsigned char>(b[i])];
+    if (wa != wb) return wa < wb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+void WordList::SetSorted(bool sorted) {
+  if (sorted && !sorted_) {
+    sorted_ = true;
+    SortEntries();
+  }
+  sorted_ = sorted;
+}
+
+std::string_view WordList::View(int i) const {
+  if (i < 0 || i >= Count()) throw std::out_of_range("WordList index");
+  return ViewOf(entries_[static_cast<size_t>(i)]);
+}
+
+WordList::Span WordList::Store(std::string_view s) {
+  s = s.substr(0, kMaxWord);
+  // Copy first: s may point into store_ itself.
+  const std::string copy(s);
+  Span e{static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(copy.size())};
+  store_ += copy;
+  live_bytes_ += copy.size();
+  return e;
+}
+
+int WordList::Add(std::string_view s) {
+  const Span e = Store(s);
+  if (!sorted_) {
+    entries_.push_back(e);
+    return Count() - 1;
+  }
+  const std::string_view key = ViewOf(e);
+  auto it = std::upper_bound(entries_.begin(), entries_.end(), key,
+                             [this](std::string_view k, const Span& x) {
+                               return CollateLess(k, ViewOf(x));
+                             });
+  it = entries_.insert(it, e);
+  return static_cast<int>(it - entries_.begin());
+}
+
+void WordList::Insert(int i, std::string_view s) {
+  if (i < 0 || i > Count()) throw std::out_of_range("WordList insert");
+  const Span e = Store(s);
+  entries_.insert(entries_.begin() + i, e);
+}
+
+void WordList::Delete(int i) { DeleteRange(i, 1); }
+
+void WordList::DeleteRange(int first, int n) {
+  if (n <= 0) return;
+  if (first < 0 || first + n > Count()) throw std::out_of_range("WordList delete");
+  for (int k = first; k < first + n; ++k) live_bytes_ -= entries_[static_cast<size_t>(k)].length;
+  entries_.erase(entries_.begin() + first, entries_.begin() + first + n);
+  MaybeCompact();
+}
+
+void WordList::Clear() {
+  entries_.clear();
+  store_.clear();
+  store_.shrink_to_fit();
+  live_bytes_ = 0;
+}
+
+void WordList::Assign(std::string&& store, std::vector<std::pair<uint32_t, uint8_t>>&& spans) {
+  store_ = std::move(store);
+  entries_.clear();
+  entries_.reserve(spans.size());
+  live_bytes_ = 0;
+  for (const auto& [offset, length] : spans) {
+    entries_.push_back(Span{offset, length});
+    live_bytes_ += length;
+  }
+  spans.clear();
+  spans.shrink_to_fit();
+  if (sorted_) SortEntries();
+}
+
+void WordList::AddMany(const std::vector<std::string>& words) {
+  if (!sorted_) {
+    for (const auto& w : words) Add(w);
+    return;
+  }
+  std::vector<Span> added;
+  added.reserve(words.size());
+  for (const auto& w : words) added.push_back(Store(w));
+  auto less = [this](const Span& a, const Span& b) { return CollateLess(ViewOf(a), ViewOf(b)); };
+  std::stable_sort(added.begin(), added.end(), less);
+  std::vector<Span> merged;
+  merged.reserve(entries_.size() + added.size());
+  // std::merge takes from the first range on ties, which puts the new entries
+  // after the equal old ones, as one-by-one insertion does.
+  std::merge(entries_.begin(), entries_.end(), added.begin(), added.end(),
+             std::back_inserter(merged), less);
+  entries_ = std::move(merged);
+}
+
+std::vector<std::string> WordList::Items() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const auto& e : entries_) out.emplace_back(ViewOf(e));
+  return out;
+}
+
+int WordList::IndexOfWord(std::string_view w) const {
+  const std::string key = ComparisonForm(w);
+  for (int i = 0; i < Count(); ++i) {
+    if (ComparisonForm(View(i)) == key) return i;
+  }
+  return -1;
+}
+
+void WordList::SortEntries() {
+  auto less = [this](const Span& a, const Span& b) { return CollateLess(ViewOf(a), ViewOf(b)); };
+  if (!std::is_sorted(entries_.begin(), entries_.end(), less)) {
+    std::stable_sort(entries_.begin(), entries_.end(), less);
+  }
+}
+
+void WordList::MaybeCompact() {
+  // Deleted entries leave their bytes behind; rebuild the store when most of it is dead.
+  if (store_.size() < 4096 || live_bytes_ * 2 > store_.size()) return;
+  std::string fresh;
+  fresh.reserve(live_bytes_);
+  for (auto& e : entries_) {
+    const uint32_t offset = static_cast<uint32_t>(fresh.size());
+    fresh.append(store_, e.offset, e.length);
+    e.offset = offset;
+  }
+  store_ = std::move(fresh);
+}
+
+}  // namespace furba
