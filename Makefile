@@ -32,3 +32,8 @@ bench: build
 
 clean:
 	rm -rf build
+
+# Installs under PREFIX (default: ~/.local); the program folder is PREFIX/lib/furba.
+PREFIX ?= $(HOME)/.local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the game under a scratch prefix and checks what a desktop expects:
+# a self-contained, writable program folder, a launcher, a valid .desktop
+# entry, the icons and valid AppStream metainfo. A reinstall keeps word files.
+set -euo pipefail
+build=$1
+scratch=$2
+rm -rf "$scratch"
+prefix="$scratch/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*"; exit 1; }
+game="$prefix/lib/furba"
+[ -x "$game/furba" ] || fail "no executable in $game"
+for f in ListWord.txt Library.txt LICENSE Enter.wav Exit.wav Victoria.wav AblBla.wav Toilet.wav Roar.wav \
+         canon.mid gmanutcr.mid gmarag.mid gmconcer.mid gmmviol.mid gmviolin.mid; do
+  [ -f "$game/$f" ] || fail "missing $f in the program folder"
+done
+[ "$(readlink -f "$prefix/bin/furba")" = "$(readlink -f "$game/furba")" ] || fail "bin/furba does not lead to the game"
+desktop="$prefix/share/applications/furba.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+grep -q '^Name=Фурба$' "$desktop" || fail "desktop name"
+grep -q '^Categories=Game;' "$desktop" || fail "desktop category"
+for s in 32 48 64 128; do
+  [ -f "$prefix/share/icons/hicolor/${s}x${s}/apps/furba.png" ] || fail "icon ${s}px"
+done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/furba.svg" ] || fail "scalable icon"
+appstreamcli validate --no-net "$prefix/share/metainfo/io.github.furba.Furba.metainfo.xml" || fail "appstream"
+
+# A reinstall must not overwrite what the game has learnt.
+printf 'Кот\r\n' > "$game/Library.txt"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+[ "$(cat "$game/Library.txt")" = "$(printf 'Кот\r\n')" ] || fail "reinstall overwrote Library.txt"
+echo "install: 1 passed, 0 failed"
