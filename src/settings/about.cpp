@@ -1,0 +1,12 @@
+// The "?" command: a sound, then the About box until the player closes it. The
+// clock and the music go on meanwhile.
+#include "app/form1.h"
+
+namespace furba {
+
+void TForm1::N5Click() {
+  PlayEffect(PathOf("AblBla.wav"));
+  platform().dialogs.ShowAbout();
+}
+
+}  // namespace furba

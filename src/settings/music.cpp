@@ -1,0 +1,51 @@
+// The music cycle and the two sound switches. The cycle runs on by itself: each
+// track that plays to its end starts the next, through all six and back to the
+// first, during and after games, until the music is switched off or a track
+// file is missing.
+#include <array>
+
+#include "app/form1.h"
+
+namespace furba {
+
+namespace {
+
+constexpr std::array<const char*, 6> kTracks = {"canon.mid",    "gmanutcr.mid", "gmarag.mid",
+                                                "gmconcer.mid", "gmmviol.mid",  "gmviolin.mid"};
+
+}  // namespace
+
+void TForm1::MP2Notify(NotifyResult result) {
+  // A track stopped, cut off by the next one or failed never moves the cycle on.
+  if (result != NotifyResult::Successful) return;
+  ++TrackNumber;
+  if (TrackNumber > static_cast<int32_t>(kTracks.size()) || TrackNumber < 1) TrackNumber = 1;
+  PlayTrack(PathOf(kTracks[static_cast<size_t>(TrackNumber - 1)]));
+}
+
+// The check mark, not MusicOn, tells which way the click switches: a missing
+// track file turns MusicOn off but leaves the mark.
+void TForm1::N19Click() {
+  if (N19.checked) {
+    N19.checked = false;
+    MusicOn = false;
+    if (MusicPlaying) MP2.Stop();
+    MusicPlaying = false;
+  } else {
+    N19.checked = true;
+    MusicOn = true;
+    // Outside a game the music waits for the next game start.
+    if (Playing) {
+      TrackNumber = 1;
+      PlayTrack(PathOf(kTracks[0]));
+    }
+  }
+}
+
+// An effect already sounding plays on to its end.
+void TForm1::N20Click() {
+  N20.checked = !N20.checked;
+  SoundOn = N20.checked;
+}
+
+}  // namespace furba

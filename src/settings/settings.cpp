@@ -1,0 +1,78 @@
+// The "Настройка" menu's own commands: game length, minimum word length, the
+// program's slowness and the use of the player's words. The settings live for
+// one run only; nothing is saved.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/form1.h"
+#include "settings/number.h"
+#include "words/cp1251.h"
+
+namespace furba {
+
+namespace {
+
+constexpr int64_t kFewestMinutes = 5;
+constexpr int64_t kMostMinutes = 60;
+constexpr int64_t kMostLetters = 4;
+
+// The magnitude of a number read from a box; the smallest 32-bit number has no
+// 32-bit magnitude, so it is taken in 64 bits.
+int64_t Magnitude(int32_t v) { return std::abs(static_cast<int64_t>(v)); }
+
+// Asks for a whole number, offering `current`. False when the player cancels;
+// otherwise `value` is what was typed, or `current` (after the default beep)
+// when the text is no number.
+bool AskNumber(TForm1& f, const std::string& caption, const std::string& prompt, int32_t current,
+               int32_t& value) {
+  std::string text = std::to_string(current);
+  if (!f.platform().dialogs.InputBox(caption, prompt, text, false)) return false;
+  value = current;
+  if (!ReadNumber(text, value)) f.Beep(kBeepDefault);
+  return true;
+}
+
+}  // namespace
+
+void TForm1::N4Click() {
+  if (Playing) return;
+  int32_t typed = 0;
+  if (!AskNumber(*this, W("Время Игры"), W("Введите время(мин.) :"), GameMinutes, typed)) return;
+  GameMinutes = static_cast<int32_t>(std::clamp(Magnitude(typed), kFewestMinutes, kMostMinutes));
+  N4.caption = W("Время Игры = ") + std::to_string(GameMinutes) + W(" мин.");
+}
+
+void TForm1::N3Click() {
+  if (Playing) return;
+  int32_t typed = 0;
+  if (!AskNumber(*this, W("Ограничение на длину слов"), W("Введите кол-во букв в слове:"), MinLetters,
+                 typed))
+    return;
+  MinLetters = static_cast<int16_t>(std::min(Magnitude(typed), kMostLetters));
+  N3.caption = W("Мин.кол-во букв в словах = ") + std::to_string(MinLetters);
+}
+
+void TForm1::N24Click() {
+  if (Playing) {
+    Beep(kBeepCriticalStop);  // the program's pace is fixed for the whole game
+    return;
+  }
+  if (!SlowProgram) {
+    PlayEffect(PathOf("AblBla.wav"));
+    SlowProgram = true;
+    N24.caption = W("Тупость Программы : ОЧЕНЬ");
+  } else {
+    PlayEffect(PathOf("Roar.wav"));
+    SlowProgram = false;
+    N24.caption = W("Тупость Программы : НЕ очень");
+  }
+}
+
+void TForm1::N21Click() {
+  N21.checked = !N21.checked;
+  UseExperience = N21.checked;
+}
+
+}  // namespace furba
