@@ -75,8 +75,7 @@ void TForm1::FormCreate() {
   MusicPlaying = false;
   MusicOn = true;
   LibraryPath = PathOf("Library.txt");
-  N3.caption = W("Мин.кол-во букв в словах = ") + std::to_string(MinLetters);
-  N4.caption = W("Время Игры = ") + std::to_string(GameMinutes) + W(" мин.");
+  ShowSettingCaptions();
 
   const std::string listPath = PathOf("ListWord.txt");
   if (FileThere(listPath) && LoadWordList(ListProg.items, listPath) && ListProg.items.Count() > 0) {
@@ -135,6 +134,11 @@ bool TForm1::SaveList(const WordList& list, const std::string& path) {
   Box(BoxKind::Error, W("Не удалось записать файл ") + Utf8ToCp1251(path) + " (" +
                           ReasonText(r.error) + W("). Прежнее содержимое файла не тронуто."));
   return false;
+}
+
+void TForm1::ShowSettingCaptions() {
+  N3.caption = W("Мин.кол-во букв в словах = ") + std::to_string(MinLetters);
+  N4.caption = W("Время Игры = ") + std::to_string(GameMinutes) + W(" мин.");
 }
 
 void TForm1::FocusEdit1() {

@@ -132,6 +132,8 @@ class TForm1 {
   // Gives Edit1 the focus when it can take it (it cannot while disabled).
   void FocusEdit1();
   std::string PathOf(const std::string& name) const { return ProgramDir + name; }
+  // The captions of N4 and N3 from GameMinutes and MinLetters.
+  void ShowSettingCaptions();
   // "Кол-во слов = " + count
   static std::string WordCountCaption(const TListBox& list);
   void Beep(unsigned kind) { platform_.beeper.MessageBeep(kind); }

@@ -41,7 +41,7 @@ void TForm1::N4Click() {
   int32_t typed = 0;
   if (!AskNumber(*this, W("Время Игры"), W("Введите время(мин.) :"), GameMinutes, typed)) return;
   GameMinutes = static_cast<int32_t>(std::clamp(Magnitude(typed), kFewestMinutes, kMostMinutes));
-  N4.caption = W("Время Игры = ") + std::to_string(GameMinutes) + W(" мин.");
+  ShowSettingCaptions();
 }
 
 void TForm1::N3Click() {
@@ -51,7 +51,7 @@ void TForm1::N3Click() {
                  typed))
     return;
   MinLetters = static_cast<int16_t>(std::min(Magnitude(typed), kMostLetters));
-  N3.caption = W("Мин.кол-во букв в словах = ") + std::to_string(MinLetters);
+  ShowSettingCaptions();
 }
 
 void TForm1::N24Click() {
