@@ -107,9 +107,10 @@ void FakePlayer::Stop() {
 }
 
 void FakePlayer::Deliver() {
-  while (!pending.empty()) {
-    const NotifyResult r = pending.front();
-    pending.pop_front();
+  // Only what is queued now: reports that the handlers cause come with the next call.
+  std::deque<NotifyResult> now;
+  now.swap(pending);
+  for (const NotifyResult r : now) {
     if (notify_) notify_(r);
   }
 }
