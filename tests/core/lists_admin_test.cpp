@@ -268,6 +268,18 @@ TEST(ReferenceDelete, NeverMovesOverAFileOfTheSameName) {
   EXPECT_EQ(WordFiles(g.dir), before);
 }
 
+TEST(ReferenceDelete, RenameNoReplaceNeverReplaces) {
+  TempDir dir;
+  dir.Write("a.txt", "a");
+  dir.Write("b.txt", "b");
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "b.txt"), -EEXIST);
+  EXPECT_EQ(dir.Read("a.txt"), "a");
+  EXPECT_EQ(dir.Read("b.txt"), "b");
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "c.txt"), 0);
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"b.txt", "c.txt"}));
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "d.txt"), -ENOENT);
+}
+
 TEST(ReferenceDelete, FailedUndoIsReported) {
   Game g;
   WriteFive(g);
