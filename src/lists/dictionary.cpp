@@ -20,6 +20,8 @@ void TForm1::N23Click() {
   ListMyWord.items.Clear();
   if (!FileThere(LibraryPath)) return;
   if (const FileResult r = LoadWordList(ListMyWord.items, LibraryPath); !r) {
+    // The file was written from the editor's list a moment ago: play on with that.
+    ListMyWord.items = DlgMyWord.ListBox1.items;
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error, ReadFailedText(LibraryPath, r.error));
   }
