@@ -167,13 +167,15 @@ class TForm1 {
   void ShowReferenceList();
   void DeleteBranch();
   // Deletes reference word i + 1: its files go, the later words' files move one
-  // number down, "ListWord.txt" is saved. All or nothing; false when refused.
+  // number down, "ListWord.txt" is saved. All or nothing; false when it failed.
   bool DeleteReferenceWord(int i);
   void EditBranch();
   // The administration commands' refusals, each with its beep and message.
   bool RefusedWhilePlayingOrChoosing();
   bool RefusedInOtherMode(uint8_t ownMode);
-  bool Refused(uint8_t ownMode) { return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode); }
+  bool Refused(uint8_t ownMode) {
+    return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode);
+  }
   bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
 };
 
