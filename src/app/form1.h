@@ -165,10 +165,20 @@ class TForm1 {
 
   // ---- lists (src/lists) private state ----
   void EnterListMode(uint8_t mode);
+  // Shows ListProg unsorted with the reference list from "ListWord.txt".
   void ShowReferenceList();
   void DeleteBranch();
+  // Deletes reference word i + 1: its files go, the later words' files move one
+  // number down, "ListWord.txt" is saved. All or nothing; false when it failed.
+  bool DeleteReferenceWord(int i);
   void EditBranch();
-  bool Refused(uint8_t ownMode);
+  // The administration commands' refusals, each with its beep and message.
+  bool RefusedWhilePlayingOrChoosing();
+  bool RefusedInOtherMode(uint8_t ownMode);
+  bool Refused(uint8_t ownMode) {
+    return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode);
+  }
+  bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
 };
 
 }  // namespace furba

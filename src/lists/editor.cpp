@@ -1,10 +1,33 @@
 #include "lists/editor.h"
 
-#include "words/cp1251.h"
+#include <string_view>
+
 #include "words/text.h"
 #include "words/wordfile.h"
 
 namespace furba {
+namespace {
+
+// True when the entry, trimmed and upper-cased, is byte for byte `key` (a word
+// already in comparison form). Copies nothing, so a search through a big
+// dictionary costs no allocation per entry.
+bool HasComparisonForm(std::string_view entry, std::string_view key) {
+  while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+  while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+  if (entry.size() != key.size()) return false;
+  for (size_t k = 0; k < entry.size(); ++k) {
+    char c = entry[k];
+    UpperChar(c);
+    if (c != key[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ReadFailedText(const std::string& path, int error) {
+  return W("Не удалось прочитать файл ") + Utf8ToCp1251(path) + " (" + ReasonText(error) + ").";
+}
 
 void WordEditor::UpdateCount() {
   Label1.caption = W("Кол-во Слов = ") + std::to_string(ListBox1.items.Count());
@@ -15,11 +38,9 @@ bool WordEditor::Open(const std::string& path) {
   ListBox1.itemIndex = -1;
   if (FileThere(path)) {
     if (const FileResult r = LoadWordList(ListBox1.items, path); !r) {
+      // Never show (and on OK save) an empty list over a file we could not read.
       beeper_.MessageBeep(kBeepCriticalStop);
-      dialogs_.MessageBox(BoxKind::Error,
-                          W("Не удалось прочитать файл ") + Utf8ToCp1251(path) + " (" +
-                              ReasonText(r.error) + ").",
-                          BoxButtons::Ok);
+      dialogs_.MessageBox(BoxKind::Error, ReadFailedText(path, r.error), BoxButtons::Ok);
       return false;
     }
   }
@@ -41,11 +62,12 @@ void WordEditor::ListBox1Click() {
         ListBox1.items.Delete(i);
       }
     } else {
+      // The entry being edited takes part in the search like every other one,
+      // so a change of case or blanks alone changes nothing.
       const std::string key = ComparisonForm(answer);
       bool duplicate = false;
       for (int k = 0; k < ListBox1.items.Count() && !duplicate; ++k) {
-        const std::string entry = Trimmed(ListBox1.items.View(k));
-        duplicate = !entry.empty() && ComparisonForm(entry) == key;
+        duplicate = HasComparisonForm(ListBox1.items.View(k), key);
       }
       if (!duplicate) {
         ListBox1.items.Delete(i);

@@ -3,16 +3,20 @@
 // reference word, and the dictionary): a sorted list, a count line, change or
 // delete on a click, "Дополнить", OK saves and Cancel drops the changes.
 #include <string>
+#include <utility>
 
 #include "platform/models.h"
 #include "platform/platform.h"
+#include "words/cp1251.h"
 
 namespace furba {
 
 class WordEditor {
  public:
   WordEditor(Dialogs& dialogs, Beeper& beeper, std::string initialCaption, bool focusOk)
-      : Caption(std::move(initialCaption)), FocusOk(focusOk), dialogs_(dialogs), beeper_(beeper) {}
+      : Caption(std::move(initialCaption)), FocusOk(focusOk), dialogs_(dialogs), beeper_(beeper) {
+    Label1.caption = W("Всего Слов = ");  // until the first opening replaces it
+  }
 
   TListBox ListBox1{true};
   TLabel Label1;  // the count line
@@ -40,5 +44,9 @@ bool WordEditor::Edit(const std::string& path, Save&& save) {
   if (!dialogs_.ShowEditor(*this)) return false;
   return save(ListBox1.items, path);
 }
+
+// "Не удалось прочитать файл <path> (<reason>)." for a word file that exists
+// but cannot be read.
+std::string ReadFailedText(const std::string& path, int error);
 
 }  // namespace furba

@@ -2,6 +2,11 @@
 // The edit password. It is never kept in the clear: the settings file in the
 // program folder holds a salted, slow hash of it (Argon2id). Without that file
 // the default password applies. A damaged settings file refuses every password.
+//
+// The settings file is a small text file; blank lines and lines starting with
+// '#' are comments, and its one setting is
+//   edit-password = $argon2id$v=19$m=65536,t=2,p=1$<salt>$<hash>
+// Any other line, a second setting or a hash of another shape makes it damaged.
 #include <string>
 
 #include "words/fileops.h"
@@ -13,14 +18,19 @@ class PasswordStore {
   // The settings file's name in the program folder.
   static constexpr const char* kFileName = "furba-password.conf";
   static constexpr const char* kDefault = "kolbex";
+  static constexpr const char* kKey = "edit-password";
 
   explicit PasswordStore(std::string programDir = {}) : dir_(std::move(programDir)) {}
   void SetProgramDir(std::string dir) { dir_ = std::move(dir); }
 
   enum class Verdict { Accepted, Refused, Damaged };
   // `typed` is the answer after TrimSpaces, Windows-1251; letter case counts.
+  // Compares in constant time; a damaged or unreadable settings file refuses.
   Verdict Check(const std::string& typed) const;
-  // Stores a new password (as its hash). Returns errno, 0 on success.
+  // Stores a new password (as its hash), Windows-1251; blanks around it are
+  // trimmed, as they are from every typed answer. The file is written whole
+  // (a failed write keeps the old one) and readable by its owner only.
+  // Returns errno, 0 on success; EINVAL for an empty or over-long password.
   int Change(const std::string& newPassword, FileOps& ops = RealFileOps()) const;
 
   std::string FilePath() const { return dir_ + kFileName; }

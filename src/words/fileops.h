@@ -16,6 +16,10 @@ class FileOps {
   virtual int Sync(int fd) = 0;
   virtual int Close(int fd) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Renames without ever replacing: fails with -EEXIST when `to` exists. The
+  // real file system uses renameat2(RENAME_NOREPLACE), or link and unlink where
+  // the file system lacks it.
+  virtual int RenameNoReplace(const std::string& from, const std::string& to);
   virtual int Unlink(const std::string& path) = 0;
   virtual int SyncDir(const std::string& dir) = 0;
 };

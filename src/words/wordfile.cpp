@@ -71,6 +71,24 @@ bool HasNoWriteBits(const std::string& path) {
 
 }  // namespace
 
+int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -errno;
+  // No RENAME_NOREPLACE here: a hard link never replaces either.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return 0;
+    const int err = errno;
+    ::unlink(to.c_str());
+    return -err;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return -errno;
+  // Nor hard links: look first, then rename.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return -EEXIST;
+  if (errno != ENOENT) return -errno;
+  return ::rename(from.c_str(), to.c_str()) < 0 ? -errno : 0;
+}
+
 FileOps& RealFileOps() {
   static PosixFileOps ops;
   return ops;

@@ -1,0 +1,63 @@
+// Choosing the reference word, and where a click in ListProg goes.
+#include "app/form1.h"
+#include "words/cp1251.h"
+#include "words/text.h"
+#include "words/wordfile.h"
+
+namespace furba {
+
+void TForm1::ShowReferenceList() {
+  ListProg.items.SetSorted(false);
+  Label2.caption.clear();
+  Label5.visible = false;
+  Label2.visible = true;
+  Image2.visible = true;
+  ListProg.visible = true;
+  ListProg.itemIndex = -1;
+
+  const std::string path = PathOf("ListWord.txt");
+  if (!FileThere(path)) {
+    // Whatever ListProg held (the last game's program list) is not the reference
+    // list: a click must not choose by its positions, nor an addition save it.
+    ListProg.items.Clear();
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("Программе НЕ известен Список Слов-Эталонов для Игры !!!"));
+    return;
+  }
+  if (const FileResult r = LoadWordList(ListProg.items, path); !r) {
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, ReadFailedText(path, r.error));
+  }
+}
+
+void TForm1::N14Click() {
+  if (Playing) return;
+  if (ListMode != 0) {
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("Список Слов-Эталонов - в режиме Редактирования. Выберете Stop !"));
+    return;
+  }
+  ListMode = 0;
+  WordNumber = 0;
+  Choosing = true;
+  ShowReferenceList();
+}
+
+void TForm1::ListProgClick() {
+  if (Playing) return;
+  const int i = ListProg.itemIndex;
+  if (i < 0 || i >= ListProg.items.Count()) return;
+  if (ListMode != 0) {
+    if (Choosing) return;
+    if (ListMode == 2) DeleteBranch();
+    if (ListMode == 3) EditBranch();
+    return;
+  }
+  if (!Choosing) return;
+  const std::string w = Trimmed(ListProg.items.View(i));
+  if (w.empty()) return;  // a blank line: the previous choice stands
+  WordNumber = i + 1;
+  Label1.caption = w;
+}
+
+}  // namespace furba

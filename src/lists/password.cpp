@@ -1,0 +1,174 @@
+#include "lists/password.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "words/text.h"
+#include "words/wordfile.h"
+
+namespace furba {
+namespace {
+
+using HashText = std::array<char, crypto_pwhash_STRBYTES>;
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+// A settings file larger than this is not ours.
+constexpr size_t kMaxFile = 64 * 1024;
+
+std::string_view Strip(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool IsBase64(std::string_view s) {
+  for (char c : s) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+          c == '/')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TakeNumber(std::string_view& s) {
+  size_t n = 0;
+  while (n < s.size() && n < 10 && s[n] >= '0' && s[n] <= '9') ++n;
+  if (n == 0) return false;
+  s.remove_prefix(n);
+  return true;
+}
+
+bool TakePrefix(std::string_view& s, std::string_view prefix) {
+  if (s.substr(0, prefix.size()) != prefix) return false;
+  s.remove_prefix(prefix.size());
+  return true;
+}
+
+// The shape crypto_pwhash_str gives with Argon2id: a 16-byte salt and a
+// 32-byte hash in unpadded base64. Checked strictly, because a verification
+// cannot tell a damaged hash from a wrong password.
+std::optional<HashText> ParseHash(std::string_view v) {
+  if (v.size() >= crypto_pwhash_STRBYTES) return std::nullopt;
+  std::string_view s = v;
+  if (!TakePrefix(s, "$argon2id$v=19$m=") || !TakeNumber(s) || !TakePrefix(s, ",t=") ||
+      !TakeNumber(s) || !TakePrefix(s, ",p=") || !TakeNumber(s) || !TakePrefix(s, "$")) {
+    return std::nullopt;
+  }
+  if (s.size() != 22 + 1 + 43 || s[22] != '$' || !IsBase64(s.substr(0, 22)) ||
+      !IsBase64(s.substr(23))) {
+    return std::nullopt;
+  }
+  HashText text{};
+  std::memcpy(text.data(), v.data(), v.size());
+  if (crypto_pwhash_str_needs_rehash(text.data(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                     crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+// The hash of a settings file's text, or nothing when the text is damaged.
+std::optional<HashText> ParseSettings(std::string_view text) {
+  std::optional<HashText> hash;
+  bool seen = false;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = Strip(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.empty() || line.front() == '#') continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos || seen || Strip(line.substr(0, eq)) != PasswordStore::kKey) {
+      return std::nullopt;
+    }
+    seen = true;
+    hash = ParseHash(Strip(line.substr(eq + 1)));
+    if (!hash) return std::nullopt;
+  }
+  return hash;
+}
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+ReadOutcome ReadSettings(const std::string& path, std::string& bytes) {
+  const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadOutcome::Failed;
+  }
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || bytes.size() + static_cast<size_t>(n) > kMaxFile) {
+      ::close(fd);
+      return ReadOutcome::Failed;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadOutcome::Read;
+}
+
+}  // namespace
+
+PasswordStore::Verdict PasswordStore::Check(const std::string& typed) const {
+  if (!SodiumReady()) return Verdict::Damaged;
+  std::string bytes;
+  switch (ReadSettings(FilePath(), bytes)) {
+    case ReadOutcome::Missing: {
+      // No settings file: the default applies. Its length is no secret.
+      const size_t n = std::strlen(kDefault);
+      return typed.size() == n && sodium_memcmp(typed.data(), kDefault, n) == 0 ? Verdict::Accepted
+                                                                                : Verdict::Refused;
+    }
+    case ReadOutcome::Failed:
+      return Verdict::Damaged;
+    case ReadOutcome::Read:
+      break;
+  }
+  const std::optional<HashText> hash = ParseSettings(bytes);
+  if (!hash) return Verdict::Damaged;
+  return crypto_pwhash_str_verify(hash->data(), typed.data(), typed.size()) == 0 ? Verdict::Accepted
+                                                                                  : Verdict::Refused;
+}
+
+int PasswordStore::Change(const std::string& newPassword, FileOps& ops) const {
+  if (!SodiumReady()) return EIO;
+  std::string password = Trimmed(newPassword);
+  const bool usable = !password.empty() && password.size() <= kMaxWord;
+  HashText hash{};
+  const int hashed =
+      usable ? crypto_pwhash_str(hash.data(), password.data(), password.size(),
+                                 crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+             : -1;
+  sodium_memzero(password.data(), password.size());
+  if (!usable) return EINVAL;
+  if (hashed != 0) return ENOMEM;
+
+  const std::string text = std::string("# The edit password of the game, as a salted Argon2id hash.\n"
+                                       "# Set it with furba-passwd; without this file the default applies.\n") +
+                           kKey + " = " + hash.data() + "\n";
+  if (const FileResult r = SaveFileAtomic(text, FilePath(), ops); !r) return r.error;
+  // A new file is private already; one that was there keeps its mode through
+  // the save, so narrow it.
+  if (::chmod(ResolveCase(FilePath()).c_str(), 0600) != 0) return errno;
+  return 0;
+}
+
+}  // namespace furba

@@ -1,0 +1,181 @@
+// furba-passwd: sets the game's edit password. The password is asked twice
+// without echo on a terminal, or read as one line from standard input
+// otherwise, and only its salted hash is written, to the settings file in the
+// program folder (the folder given, or the one this program lies in).
+//
+//   furba-passwd [program-folder]
+#include <signal.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "lists/password.h"
+#include "words/cp1251.h"
+#include "words/text.h"
+
+namespace {
+
+constexpr size_t kMaxLine = 4096;
+
+termios g_saved;
+volatile sig_atomic_t g_echoOff = 0;
+
+void RestoreEcho() {
+  if (g_echoOff) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    g_echoOff = 0;
+  }
+}
+
+void OnSignal(int sig) {
+  RestoreEcho();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void Say(const std::string& text) { std::fputs(text.c_str(), stderr); }
+
+// One line of standard input without its line end; false on a read error or an
+// over-long line. An end of input ends the line.
+bool ReadLine(std::string& line) {
+  line.clear();
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0 || c == '\n') break;
+    if (line.size() == kMaxLine) return false;
+    line += c;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool AskHidden(const char* prompt, std::string& line) {
+  Say(prompt);
+  termios quiet{};
+  if (::tcgetattr(STDIN_FILENO, &g_saved) != 0) return false;
+  quiet = g_saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  quiet.c_lflag |= ECHONL;
+  g_echoOff = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) {
+    g_echoOff = 0;
+    return false;
+  }
+  const bool ok = ReadLine(line);
+  RestoreEcho();
+  return ok;
+}
+
+void Wipe(std::string& s) {
+  sodium_memzero(s.data(), s.size());
+  s.clear();
+}
+
+std::string OwnFolder() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "./";
+  const std::string path(buf, static_cast<size_t>(n));
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+int Usage(FILE* to, int code) {
+  std::fputs(
+      "Использование: furba-passwd [папка-программы]\n"
+      "Задает пароль редактирования игры Фурба. На терминале пароль спрашивается\n"
+      "дважды и не показывается; иначе берется первая строка стандартного ввода.\n"
+      "В файл furba-password.conf папки программы (по умолчанию - папки, где лежит\n"
+      "furba-passwd) записывается только соленый хеш пароля (Argon2id).\n",
+      to);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using furba::PasswordStore;
+  std::string dir;
+  if (argc > 2) return Usage(stderr, 2);
+  if (argc == 2) {
+    const std::string arg = argv[1];
+    if (arg == "-h" || arg == "--help") return Usage(stdout, 0);
+    if (!arg.empty() && arg[0] == '-') return Usage(stderr, 2);
+    dir = arg;
+  } else {
+    dir = OwnFolder();
+  }
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Say("furba-passwd: нет такой папки: " + dir + "\n");
+    return 1;
+  }
+  if (sodium_init() < 0) {
+    Say("furba-passwd: не удалось запустить libsodium\n");
+    return 1;
+  }
+
+  std::string typed;
+  if (::isatty(STDIN_FILENO)) {
+    ::signal(SIGINT, OnSignal);
+    ::signal(SIGTERM, OnSignal);
+    ::signal(SIGHUP, OnSignal);
+    std::string again;
+    const bool ok = AskHidden("Новый пароль: ", typed) && AskHidden("Еще раз: ", again);
+    const bool same = ok && typed.size() == again.size() &&
+                      sodium_memcmp(typed.data(), again.data(), typed.size()) == 0;
+    Wipe(again);
+    if (!ok) {
+      Wipe(typed);
+      Say("furba-passwd: пароль не прочитан\n");
+      return 1;
+    }
+    if (!same) {
+      Wipe(typed);
+      Say("furba-passwd: пароли не совпали, ничего не изменено\n");
+      return 1;
+    }
+  } else if (!ReadLine(typed)) {
+    Wipe(typed);
+    Say("furba-passwd: пароль не прочитан (слишком длинная строка или ошибка чтения)\n");
+    return 1;
+  }
+
+  // The game compares Windows-1251 text with the blanks around it trimmed.
+  std::string password = furba::Utf8ToCp1251(typed);
+  Wipe(typed);
+  furba::TrimSpaces(password);
+  const char* problem = nullptr;
+  if (password.empty()) {
+    problem = "пустой пароль не годится";
+  } else if (password.find(furba::kUnmappable) != std::string::npos) {
+    problem = "в пароле есть знаки, которых нет в кодировке Windows-1251";
+  } else if (password.size() > furba::kMaxWord) {
+    problem = "пароль длиннее 255 знаков";
+  }
+  if (problem != nullptr) {
+    Wipe(password);
+    Say(std::string("furba-passwd: ") + problem + ", ничего не изменено\n");
+    return 1;
+  }
+
+  const PasswordStore store(dir);
+  const int error = store.Change(password);
+  Wipe(password);
+  if (error != 0) {
+    Say("furba-passwd: не удалось записать " + store.FilePath() + ": " + std::strerror(error) + "\n");
+    return 1;
+  }
+  Say("Пароль записан в " + store.FilePath() + "\n");
+  return 0;
+}

@@ -1,0 +1,405 @@
+// Adding and deleting reference words, the renumbering of their files, and
+// editing a word's program list.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <map>
+
+#include "core/lists_trace.h"
+#include "support/fakes.h"
+
+namespace furba::test {
+namespace {
+
+const std::string kAskAgain = "32 [Еще раз - УДАЛЯЕМ ?] ";
+
+std::string Ask(const std::string& word) {
+  return "32 [Удалить это слово " + word + " ?] " + kAskAgain;
+}
+
+void Click(Game& g, int i) {
+  g.f().ListProg.itemIndex = i;
+  g.f().ListProgClick();
+}
+
+// Every file of the folder but the sounds and music, with its bytes.
+std::map<std::string, std::string> WordFiles(const TempDir& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& name : dir.Files()) {
+    if (EndsWith(name, ".wav") || EndsWith(name, ".mid")) continue;
+    out[name] = dir.Read(name);
+  }
+  return out;
+}
+
+const std::vector<std::string> kFive = {"ПЕРВОЕ", "ВТОРОЕ", "ТРЕТЬЕ", "ЧЕТВЕРТОЕ", "ПЯТОЕ"};
+
+// Five reference words, each with its program and player list naming it.
+void WriteFive(Game& g) {
+  g.dir.WriteWords("ListWord.txt", kFive);
+  for (int k = 1; k <= 5; ++k) {
+    g.dir.WriteWords("LWP" + std::to_string(k) + ".txt", {"п" + kFive[k - 1]});
+    g.dir.WriteWords("LWU" + std::to_string(k) + ".txt", {"и" + kFive[k - 1]});
+  }
+}
+
+// ---- adding ----
+
+TEST(ReferenceAdd, AppendsTheTrimmedUpperCaseWordAndSaves) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ"});
+  TForm1& f = g.Start();
+  g.ClearRecords();
+  g.dialogs.Type("  автомобиль ");
+  Trace t(g);
+  f.N15Click();
+  EXPECT_EQ(t.str(), "<НОВОЕ Слово-Эталон|Введите Слово|> ");
+  EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\nАВТОМОБИЛЬ\r\nАВТОМОБИЛЬ\r\n"));
+  EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ПАРОХОД", "АВТОМОБИЛЬ", "АВТОМОБИЛЬ"}));
+  EXPECT_EQ(f.ListMode, 1);
+  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_FALSE(g.dir.Exists("LWP3.txt"));
+
+  // Run again to add the next one.
+  g.dialogs.Type("ёлочка");
+  f.N15Click();
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt").back(), "ЁЛОЧКА");
+}
+
+TEST(ReferenceAdd, NothingToAdd) {
+  for (const FakeDialogs::Input& in : {FakeDialogs::Input{false, "кот"}, FakeDialogs::Input{true, ""},
+                                      FakeDialogs::Input{true, "    "}}) {
+    Game g;
+    g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+    TForm1& f = g.Start();
+    g.dialogs.inputs.push_back(in);
+    f.N15Click();
+    EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\n")) << in.text;
+    EXPECT_EQ(f.ListProg.items.Count(), 1) << in.text;
+    EXPECT_EQ(f.ListMode, 1) << in.text;
+    EXPECT_EQ(f.WordNumber, 0) << in.text;
+  }
+}
+
+TEST(ReferenceAdd, MissingListIsCreatedWithTheNewWord) {
+  Game g;
+  TForm1& f = g.Start();
+  f.ListProg.items.Add(C("Кот"));  // a stale program list must not become the reference list
+  g.ClearRecords();
+  g.dialogs.Type("пароход");
+  Trace t(g);
+  f.N15Click();
+  EXPECT_EQ(t.str(),
+            "16 [Программе НЕ известен Список Слов-Эталонов для Игры !!!] <НОВОЕ Слово-Эталон|Введите Слово|> ");
+  EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\n"));
+}
+
+TEST(ReferenceAdd, ReadOnlyFolderKeepsListAndFileAlike) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+  TForm1& f = g.Start();
+  ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
+  g.ClearRecords();
+  g.dialogs.Type("самолет");
+  f.N15Click();
+  ::chmod(g.dir.path().c_str(), 0755);
+  EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось записать файл " + g.dir.path() +
+                                             "ListWord.txt (нет прав на запись). Прежнее содержимое файла не тронуто.");
+  EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ПАРОХОД"}));
+  EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\n"));
+}
+
+// ---- deleting ----
+
+TEST(ReferenceDelete, MiddleWordRenumbersTheLaterFiles) {
+  Game g;
+  WriteFive(g);
+  g.dir.WriteWords("LWP9.txt", {"чужой"});  // numbered above the list: never touched
+  TForm1& f = g.Start();
+  f.N16Click();
+  g.ClearRecords();
+  Trace t(g);
+  Click(g, 1);
+  EXPECT_EQ(t.str(), Ask("ВТОРОЕ"));
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (std::vector<std::string>{"ПЕРВОЕ", "ТРЕТЬЕ", "ЧЕТВЕРТОЕ", "ПЯТОЕ"}));
+  EXPECT_EQ(Game::Items(f.ListProg), g.dir.ReadWords("ListWord.txt"));
+  const std::vector<std::string> owners = {"ПЕРВОЕ", "ТРЕТЬЕ", "ЧЕТВЕРТОЕ", "ПЯТОЕ"};
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(g.dir.ReadWords("LWP" + std::to_string(k) + ".txt"),
+              std::vector<std::string>{"п" + owners[k - 1]}) << k;
+    EXPECT_EQ(g.dir.ReadWords("LWU" + std::to_string(k) + ".txt"),
+              std::vector<std::string>{"и" + owners[k - 1]}) << k;
+  }
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : WordFiles(g.dir)) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"LWP1.txt", "LWP2.txt", "LWP3.txt", "LWP4.txt", "LWP9.txt",
+                                             "LWU1.txt", "LWU2.txt", "LWU3.txt", "LWU4.txt", "ListWord.txt"}));
+  EXPECT_EQ(U(f.Label1.caption), "");
+  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.ListMode, 2);  // go on deleting
+  EXPECT_EQ(f.ListProg.itemIndex, -1);
+}
+
+TEST(ReferenceDelete, LastWordRenamesNothing) {
+  Game g;
+  WriteFive(g);
+  TForm1& f = g.Start();
+  f.N16Click();
+  Click(g, 4);
+  auto files = WordFiles(g.dir);
+  EXPECT_EQ(files.count("LWP5.txt") + files.count("LWU5.txt"), 0u);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(g.dir.ReadWords("LWP" + std::to_string(k) + ".txt"), std::vector<std::string>{"п" + kFive[k - 1]});
+  }
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt").size(), 4u);
+}
+
+TEST(ReferenceDelete, FirstOfThreeWhenOnlyTheThirdHasAList) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПЕРВОЕ", "ВТОРОЕ", "ТРЕТЬЕ"});
+  g.dir.WriteWords("lwp3.TXT", {"пТРЕТЬЕ"});  // names are matched without regard to case
+  TForm1& f = g.Start();
+  f.N16Click();
+  Click(g, 0);
+  auto files = WordFiles(g.dir);
+  files.erase("ListWord.txt");
+  EXPECT_EQ(files, (std::map<std::string, std::string>{{"LWP2.txt", C("пТРЕТЬЕ\r\n")}}));
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (std::vector<std::string>{"ВТОРОЕ", "ТРЕТЬЕ"}));
+}
+
+TEST(ReferenceDelete, BlankLineIsDeletedLikeAWord) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПЕРВОЕ", "   ", "ТРЕТЬЕ"});
+  g.dir.WriteWords("LWP3.txt", {"пТРЕТЬЕ"});
+  TForm1& f = g.Start();
+  f.N16Click();
+  g.ClearRecords();
+  Trace t(g);
+  Click(g, 1);
+  EXPECT_EQ(t.str(), Ask(""));
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (std::vector<std::string>{"ПЕРВОЕ", "ТРЕТЬЕ"}));
+  EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), std::vector<std::string>{"пТРЕТЬЕ"});
+}
+
+TEST(ReferenceDelete, DecliningEitherQuestionDeletesNothing) {
+  for (const auto& answers : {std::vector<BoxAnswer>{BoxAnswer::Cancel},
+                              std::vector<BoxAnswer>{BoxAnswer::Ok, BoxAnswer::Cancel}}) {
+    Game g;
+    WriteFive(g);
+    const auto before = WordFiles(g.dir);
+    TForm1& f = g.Start();
+    f.N16Click();
+    for (BoxAnswer a : answers) g.dialogs.Answer(a);
+    g.ClearRecords();
+    Trace t(g);
+    Click(g, 1);
+    EXPECT_EQ(t.str(), answers.size() == 1 ? "32 [Удалить это слово ВТОРОЕ ?] " : Ask("ВТОРОЕ"));
+    EXPECT_EQ(WordFiles(g.dir), before);
+    EXPECT_EQ(f.ListProg.items.Count(), 5);
+    EXPECT_EQ(U(f.Label1.caption), "");
+    EXPECT_EQ(f.WordNumber, 0);
+  }
+}
+
+// ---- a renumbering that fails ----
+
+TEST(ReferenceDelete, FailureUndoesEverythingAndSaysWhichFile) {
+  struct Case {
+    const char* name;
+    std::function<int(const std::string&, const std::string&, const std::string&)> fail;
+    std::string message;  // with %d for the program folder
+  } cases[] = {
+      {"own list cannot go",
+       [](const std::string& call, const std::string& from, const std::string&) {
+         return call == "rename-noreplace" && EndsWith(from, "/LWU2.txt") ? EACCES : 0;
+       },
+       "Не удалось удалить файл %dLWU2.txt (нет прав на запись). Слово НЕ удалено, все файлы остались как были."},
+      {"a later list cannot move",
+       [](const std::string& call, const std::string& from, const std::string&) {
+         return call == "rename-noreplace" && EndsWith(from, "/LWP4.txt") ? EIO : 0;
+       },
+       "Не удалось переименовать файл %dLWP4.txt в %dLWP3.txt (ошибка ввода-вывода). Слово НЕ удалено, все "
+       "файлы остались как были."},
+      {"the last move",
+       [](const std::string& call, const std::string& from, const std::string&) {
+         return call == "rename-noreplace" && EndsWith(from, "/LWU5.txt") ? EIO : 0;
+       },
+       "Не удалось переименовать файл %dLWU5.txt в %dLWU4.txt (ошибка ввода-вывода). Слово НЕ удалено, все "
+       "файлы остались как были."},
+      {"the reference list cannot be saved",
+       [](const std::string& call, const std::string&, const std::string& to) {
+         return call == "rename" && EndsWith(to, "/ListWord.txt") ? ENOSPC : 0;
+       },
+       "Не удалось записать файл %dListWord.txt (на диске нет места). Прежнее содержимое файла не тронуто."},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    WriteFive(g);
+    const auto before = WordFiles(g.dir);
+    FailingOps ops;
+    ops.fail = c.fail;
+    TForm1& f = g.Start(&ops);
+    f.N16Click();
+    g.ClearRecords();
+    Trace t(g);
+    Click(g, 1);
+    std::string message = c.message;
+    for (size_t p; (p = message.find("%d")) != std::string::npos;) message.replace(p, 2, g.dir.path());
+    EXPECT_EQ(t.str(), Ask("ВТОРОЕ") + "16 [" + message + "] ") << c.name;
+    EXPECT_EQ(WordFiles(g.dir), before) << c.name;  // every word owns its lists, nothing left over
+    EXPECT_EQ(Game::Items(f.ListProg), kFive) << c.name;
+    EXPECT_EQ(f.ListMode, 2) << c.name;
+    EXPECT_EQ(U(f.Label1.caption), "") << c.name;
+  }
+}
+
+TEST(ReferenceDelete, NeverMovesOverAFileOfTheSameName) {
+  Game g;
+  WriteFive(g);
+  g.dir.WriteWords("lwp2.TXT", {"чужой"});  // the same name as LWP2.txt, in other letters
+  const auto before = WordFiles(g.dir);
+  TForm1& f = g.Start();
+  f.N16Click();
+  Click(g, 1);
+  EXPECT_EQ(g.dialogs.Messages().back(),
+            "Не удалось переименовать файл " + g.dir.path() + "LWP3.txt в " + g.dir.path() +
+                "LWP2.txt (файл с таким именем уже есть). Слово НЕ удалено, все файлы остались как были.");
+  EXPECT_EQ(WordFiles(g.dir), before);
+}
+
+TEST(ReferenceDelete, RenameNoReplaceNeverReplaces) {
+  TempDir dir;
+  dir.Write("a.txt", "a");
+  dir.Write("b.txt", "b");
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "b.txt"), -EEXIST);
+  EXPECT_EQ(dir.Read("a.txt"), "a");
+  EXPECT_EQ(dir.Read("b.txt"), "b");
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "c.txt"), 0);
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"b.txt", "c.txt"}));
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "d.txt"), -ENOENT);
+}
+
+TEST(ReferenceDelete, FailedUndoIsReported) {
+  Game g;
+  WriteFive(g);
+  FailingOps ops;
+  ops.fail = [](const std::string& call, const std::string& from, const std::string& to) {
+    if (call != "rename-noreplace") return 0;
+    if (EndsWith(from, "/LWP4.txt")) return EIO;                                 // the move that fails
+    if (EndsWith(from, "/LWP2.txt") && EndsWith(to, "/LWP3.txt")) return EIO;  // and one undo
+    return 0;
+  };
+  TForm1& f = g.Start(&ops);
+  f.N16Click();
+  Click(g, 1);
+  const std::string d = g.dir.path();
+  EXPECT_EQ(g.dialogs.Messages().back(),
+            "Не удалось переименовать файл " + d + "LWP4.txt в " + d + "LWP3.txt (ошибка ввода-вывода). Слово НЕ "
+            "удалено, но не удалось вернуть на место: " + d + "LWP2.txt в " + d + "LWP3.txt (ошибка ввода-вывода); " +
+                d + ".LWP2.txt.deleted в " + d + "LWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах "
+                "LWP и LWU вручную !");
+  // What could be undone was: the word's own program list is still aside, blocked by
+  // the old word 3's list, and nothing was overwritten.
+  EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), std::vector<std::string>{"пТРЕТЬЕ"});
+  EXPECT_EQ(g.dir.ReadWords(".LWP2.txt.deleted"), std::vector<std::string>{"пВТОРОЕ"});
+  EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), std::vector<std::string>{"иВТОРОЕ"});
+  EXPECT_EQ(g.dir.ReadWords("LWP4.txt"), std::vector<std::string>{"пЧЕТВЕРТОЕ"});
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), kFive);
+}
+
+TEST(ReferenceDelete, OldFilesThatCannotBeRemovedAreNamed) {
+  Game g;
+  WriteFive(g);
+  FailingOps ops;
+  ops.fail = [](const std::string& call, const std::string& path, const std::string&) {
+    return call == "unlink" && EndsWith(path, "/.LWP2.txt.deleted") ? EIO : 0;
+  };
+  TForm1& f = g.Start(&ops);
+  f.N16Click();
+  Click(g, 1);
+  EXPECT_EQ(g.dialogs.Messages().back(), "Слово удалено, но не удалось стереть его старые файлы: " + g.dir.path() +
+                                             ".LWP2.txt.deleted (ошибка ввода-вывода). Сотрите их сами.");
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt").size(), 4u);
+  EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), std::vector<std::string>{"пТРЕТЬЕ"});
+  EXPECT_FALSE(g.dir.Exists(".LWU2.txt.deleted"));
+}
+
+TEST(ReferenceDelete, ReadOnlyFolderChangesNothing) {
+  Game g;
+  WriteFive(g);
+  const auto before = WordFiles(g.dir);
+  TForm1& f = g.Start();
+  f.N16Click();
+  ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
+  Click(g, 1);
+  ::chmod(g.dir.path().c_str(), 0755);
+  EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось удалить файл " + g.dir.path() +
+                                             "LWP2.txt (нет прав на запись). Слово НЕ удалено, все файлы остались "
+                                             "как были.");
+  EXPECT_EQ(WordFiles(g.dir), before);
+  EXPECT_EQ(f.ListProg.items.Count(), 5);
+}
+
+// ---- editing a word's program list ----
+
+TEST(ReferenceEdit, ClickOpensTheEditorOnTheWordsProgramList) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "  АВТОМОБИЛЬ "});
+  g.dir.WriteWords("LWP2.txt", {"мотор", "Авто"});
+  TForm1& f = g.Start();
+  g.dialogs.Type("kolbex");
+  f.N17Click();
+  ASSERT_EQ(f.ListMode, 3);
+  std::vector<std::string> shown;
+  g.dialogs.editor = [&](WordEditor& e) {
+    shown = Game::Items(e.ListBox1);
+    EXPECT_EQ(U(e.Label1.caption), "Кол-во Слов = 2");
+    g.dialogs.Type("руль");
+    e.BitBtn1Click();
+    return true;
+  };
+  g.ClearRecords();
+  Trace t(g);
+  Click(g, 1);
+  EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} <Новое Слово|Введите Слово :|> ");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Авто", "мотор"}));
+  EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), (std::vector<std::string>{"Авто", "мотор", "Руль"}));
+  EXPECT_EQ(U(f.Label1.caption), "АВТОМОБИЛЬ");
+  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.ListMode, 3);
+
+  // The password is asked once per command, not per click.
+  g.dialogs.editor = [](WordEditor&) { return false; };
+  Click(g, 0);
+  EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} <Новое Слово|Введите Слово :|> {ПАРОХОД} ");
+  EXPECT_FALSE(g.dir.Exists("LWP1.txt"));  // Cancel writes nothing
+}
+
+TEST(ReferenceEdit, OkOnAWordWithoutListCreatesAnEmptyFile) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+  TForm1& f = g.Start();
+  g.dialogs.Type("kolbex");
+  f.N17Click();
+  Click(g, 0);
+  ASSERT_TRUE(g.dir.Exists("LWP1.txt"));
+  EXPECT_EQ(g.dir.Read("LWP1.txt"), "");
+}
+
+TEST(ReferenceEdit, WrongPasswordEntersNoMode) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+  TForm1& f = g.Start();
+  f.WordNumber = 1;
+  g.ClearRecords();
+  g.dialogs.Type("Kolbex");
+  Trace t(g);
+  f.N17Click();
+  EXPECT_EQ(t.str(), "<Ишь чего захотел ...|Введите Пароль :|>* 16 Roar.wav [Остынь ! Детка !] ");
+  EXPECT_EQ(f.ListMode, 0);
+  EXPECT_EQ(f.WordNumber, 1);
+}
+
+}  // namespace
+}  // namespace furba::test

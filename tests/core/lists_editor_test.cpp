@@ -1,0 +1,203 @@
+// The two word-list editors: opening, changing, deleting and adding entries,
+// and saving on OK only.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/lists_trace.h"
+#include "support/fakes.h"
+#include "words/cp1251.h"
+
+namespace furba::test {
+namespace {
+
+// Selects the entry (by its exact UTF-8 text) and clicks it.
+void ClickEntry(WordEditor& e, const std::string& entry) {
+  e.ListBox1.itemIndex = -1;
+  for (int i = 0; i < e.ListBox1.items.Count(); ++i) {
+    if (U(e.ListBox1.items.Get(i)) == entry) e.ListBox1.itemIndex = i;
+  }
+  ASSERT_GE(e.ListBox1.itemIndex, 0) << entry;
+  e.ListBox1Click();
+}
+
+TEST(WordEditor, ChangeAndDeleteRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> entries;
+    const char* clicked;
+    std::vector<FakeDialogs::Input> inputs;
+    std::vector<BoxAnswer> answers;
+    std::string trace;
+    std::vector<std::string> after;  // in list order
+  } cases[] = {
+      {"case only: finds itself", {"кот", "Дом"}, "кот", {{true, "Кот"}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"Дом", "кот"}},
+      {"blanks only: finds itself", {"кот", "Дом"}, "кот", {{true, "  кот "}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"Дом", "кот"}},
+      {"duplicate of another: silently nothing", {"кот", "ПЁС"}, "кот", {{true, "пёс"}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"кот", "ПЁС"}},
+      {"new word: capitalised, in its place", {"кот", "Аист", "Яма"}, "кот", {{true, "пёс"}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"Аист", "Пёс", "Яма"}},
+      {"only the first letter is raised", {"кот"}, "кот", {{true, "пАРОХОД"}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"ПАРОХОД"}},
+      {"the rest stays as typed", {"кот"}, "кот", {{true, "пароход"}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"Пароход"}},
+      {"a stored entry with blanks starts trimmed", {"  кот  "}, "  кот  ", {{true, "кит"}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"Кит"}},
+      {"blank entries never count as duplicates", {"", "кот"}, "кот", {{true, "ёж"}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"", "Ёж"}},
+      {"cancelled", {"кот"}, "кот", {{false, ""}}, {}, "<Редактирование Слова|Введите Слово :|кот> ", {"кот"}},
+      {"emptied and confirmed: deleted", {"кот", "Дом"}, "кот", {{true, ""}}, {BoxAnswer::Ok},
+       "<Редактирование Слова|Введите Слово :|кот> 16 [Удалить слово : кот ?] ", {"Дом"}},
+      {"blanks and declined: kept", {"кот", "Дом"}, "кот", {{true, "   "}}, {BoxAnswer::Cancel},
+       "<Редактирование Слова|Введите Слово :|кот> 16 [Удалить слово : кот ?] ", {"Дом", "кот"}},
+      {"blank entry starts empty and can go", {"  ", "кот"}, "  ", {{true, ""}}, {BoxAnswer::Ok},
+       "<Редактирование Слова|Введите Слово :|> 16 [Удалить слово :  ?] ", {"кот"}},
+      {"blank entry replaced by a word", {"  ", "кот"}, "  ", {{true, "дом"}}, {},
+       "<Редактирование Слова|Введите Слово :|> ", {"Дом", "кот"}},
+      {"a withdrawn entry keeps its asterisk", {"кот"}, "кот", {{true, "*кот"}}, {},
+       "<Редактирование Слова|Введите Слово :|кот> ", {"*кот"}},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.dir.WriteWords("Library.txt", c.entries);
+    TForm1& f = g.Start();
+    g.ClearRecords();
+    std::string trace, count;
+    g.dialogs.editor = [&](WordEditor& e) {
+      for (const auto& in : c.inputs) g.dialogs.inputs.push_back(in);
+      for (BoxAnswer a : c.answers) g.dialogs.Answer(a);
+      Trace t(g);
+      ClickEntry(e, c.clicked);
+      trace = t.str();
+      count = U(e.Label1.caption);
+      return true;
+    };
+    EXPECT_TRUE(f.EditDictionary(f.LibraryPath)) << c.name;
+    EXPECT_EQ(trace, c.trace) << c.name;
+    EXPECT_EQ(g.dir.ReadWords("Library.txt"), c.after) << c.name;
+    EXPECT_EQ(count, "Кол-во Слов = " + std::to_string(c.after.size())) << c.name;
+  }
+}
+
+TEST(WordEditor, AddRules) {
+  struct Case {
+    FakeDialogs::Input input;
+    std::vector<std::string> after;
+  } cases[] = {
+      {{true, "кот"}, {"Дом", "кот", "Кот"}},  // already there: added a second time, after it
+      {{true, "  ёж "}, {"Дом", "Ёж", "кот"}},
+      {{true, "*кит"}, {"*кит", "Дом", "кот"}},
+      {{true, ""}, {"Дом", "кот"}},
+      {{true, "   "}, {"Дом", "кот"}},
+      {{false, "кит"}, {"Дом", "кот"}},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.dir.WriteWords("LWP1.txt", {"кот", "Дом"});
+    TForm1& f = g.Start();
+    g.ClearRecords();
+    std::string trace, count;
+    g.dialogs.editor = [&](WordEditor& e) {
+      g.dialogs.inputs.push_back(c.input);
+      Trace t(g);
+      e.BitBtn1Click();
+      trace = t.str();
+      count = U(e.Label1.caption);
+      return true;
+    };
+    EXPECT_TRUE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ"))) << c.input.text;
+    EXPECT_EQ(trace, "<Новое Слово|Введите Слово :|> ") << c.input.text;
+    EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), c.after) << c.input.text;
+    EXPECT_EQ(count, "Кол-во Слов = " + std::to_string(c.after.size())) << c.input.text;
+  }
+}
+
+TEST(WordEditor, OpensSortedWithCountAndCaption) {
+  Game g;
+  g.dir.WriteWords("LWP3.txt", {"яма", " Аист", "ёж", "Ель"});
+  TForm1& f = g.Start();
+  EXPECT_EQ(U(f.DlgListWord.Label1.caption), "Всего Слов = ");  // before the first opening
+  std::vector<std::string> shown;
+  std::string count;
+  g.dialogs.editor = [&](WordEditor& e) {
+    shown = Game::Items(e.ListBox1);
+    count = U(e.Label1.caption);
+    return false;
+  };
+  g.ClearRecords();
+  Trace t(g);
+  EXPECT_FALSE(f.EditWordFile(g.dir / "LWP3.txt", C("АВТОМОБИЛЬ")));
+  EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} ");
+  EXPECT_EQ(shown, (std::vector<std::string>{" Аист", "Ель", "ёж", "яма"}));
+  EXPECT_EQ(count, "Кол-во Слов = 4");
+  EXPECT_FALSE(f.EditDictionary(g.dir / "Library.txt"));
+  EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} {Словарь Программы} ");
+  EXPECT_EQ(count, "Кол-во Слов = 0");
+}
+
+TEST(WordEditor, CancelDropsTheChangesAndTheNextOpeningReloads) {
+  Game g;
+  g.dir.WriteWords("LWP1.txt", {"кот", "Дом"});
+  const std::string before = g.dir.Read("LWP1.txt");
+  TForm1& f = g.Start();
+  g.dialogs.editor = [&](WordEditor& e) {
+    g.dialogs.Type("кит");
+    e.BitBtn1Click();
+    e.ListBox1.items.Delete(0);
+    return false;
+  };
+  EXPECT_FALSE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ")));
+  EXPECT_EQ(g.dir.Read("LWP1.txt"), before);
+  std::vector<std::string> shown;
+  g.dialogs.editor = [&](WordEditor& e) {
+    shown = Game::Items(e.ListBox1);
+    return false;
+  };
+  f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Дом", "кот"}));
+}
+
+TEST(WordEditor, OkWritesTheWholeListSorted) {
+  Game g;
+  g.dir.Write("LWP1.txt", C("кот\nДом"));  // LF only, no last line end
+  TForm1& f = g.Start();
+  EXPECT_TRUE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ")));
+  EXPECT_EQ(g.dir.Read("LWP1.txt"), C("Дом\r\nкот\r\n"));
+}
+
+TEST(WordEditor, OkOnAMissingFileCreatesAnEmptyOne) {
+  Game g;
+  TForm1& f = g.Start();
+  std::string count;
+  g.dialogs.editor = [&](WordEditor& e) {
+    count = U(e.Label1.caption);
+    return true;
+  };
+  EXPECT_TRUE(f.EditWordFile(g.dir / "LWP7.txt", C("КОТОФЕЙ")));
+  EXPECT_EQ(count, "Кол-во Слов = 0");
+  ASSERT_TRUE(g.dir.Exists("LWP7.txt"));
+  EXPECT_EQ(g.dir.Read("LWP7.txt"), "");
+}
+
+TEST(WordEditor, FailedSaveAnswersFalseAndKeepsTheFile) {
+  Game g;
+  g.dir.WriteWords("LWP1.txt", {"кот"});
+  TForm1& f = g.Start();
+  g.dialogs.editor = [&](WordEditor& e) {
+    g.dialogs.Type("кит");
+    e.BitBtn1Click();
+    return true;
+  };
+  ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
+  g.ClearRecords();
+  Trace t(g);
+  EXPECT_FALSE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ")));
+  ::chmod(g.dir.path().c_str(), 0755);
+  EXPECT_EQ(t.str(), "{КОТОФЕЙ} <Новое Слово|Введите Слово :|> 16 [Не удалось записать файл " + g.dir.path() +
+                         "LWP1.txt (нет прав на запись). Прежнее содержимое файла не тронуто.] ");
+  EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), std::vector<std::string>{"кот"});
+}
+
+}  // namespace
+}  // namespace furba::test
