@@ -9,6 +9,7 @@ class QPushButton;
 namespace furba::qt {
 
 class AboutBox : public QDialog {
+  Q_OBJECT
  public:
   explicit AboutBox(QWidget* parent);
   // Shows the box modally until it is closed.

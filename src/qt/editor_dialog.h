@@ -16,6 +16,7 @@ namespace furba::qt {
 class ListBoxView;
 
 class EditorDialog : public QDialog {
+  Q_OBJECT
  public:
   static constexpr QSize kListWordSize{318, 409};
   static constexpr QSize kMyWordSize{317, 408};
