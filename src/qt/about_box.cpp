@@ -26,10 +26,12 @@ AboutBox::AboutBox(QWidget* parent)
   const QFont bold = SansSerif11(true);
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
   // A title in black with a white edge at its upper left: the white text lies
-  // one pixel up and left of the black one, which is drawn over it.
-  MakeLabel(panel, {88, 16, 181, 13}, bold, left, Qt::white, {})->setText(Q(about::kProductName));
-  MakeLabel(panel, {89, 17, 182, 13}, bold, left, Qt::black, {})->setText(Q(about::kProductName));
-  MakeLabel(panel, {88, 40, 156, 13}, bold, left, Qt::black, {})->setText(Q(about::kVersion));
+  // one pixel up and left of the black one, which is drawn over it. The title
+  // and the version reach further right than in the old layout: DejaVu's
+  // letters are wider than those of the old 11-pixel font.
+  MakeLabel(panel, {88, 16, 191, 13}, bold, left, Qt::white, {})->setText(Q(about::kProductName));
+  MakeLabel(panel, {89, 17, 191, 13}, bold, left, Qt::black, {})->setText(Q(about::kProductName));
+  MakeLabel(panel, {88, 40, 170, 13}, bold, left, Qt::black, {})->setText(Q(about::kVersion));
   MakeLabel(panel, {6, 72, 227, 13}, bold, left, Qt::white, {})->setText(Q(about::kCredit));
   MakeLabel(panel, {7, 73, 227, 13}, bold, left, Qt::black, {})->setText(Q(about::kCredit));
   MakeLabel(panel, {8, 112, 265, 97}, bold, left, Qt::black, {}, true)->setText(Q(about::kComments));
@@ -44,11 +46,12 @@ AboutBox::AboutBox(QWidget* parent)
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
   // The word list's licence, one click away beside the OK button.
-  licence_ = new QPushButton(Q(about::kLicenceTitle), this);
-  licence_->setGeometry(196, 338, 98, 27);
-  licence_->setFont(SansSerif11(false));
+  licence_ = new QPushButton(Q(about::kLicenceTitle).replace(QLatin1Char(' '), QLatin1Char('\n')), this);
+  licence_->setGeometry(204, 338, 85, 27);
+  QFont small = SansSerif11(false);
+  small.setPixelSize(10);
+  licence_->setFont(small);
   licence_->setAutoDefault(false);
-  licence_->setFlat(true);
   connect(licence_, &QPushButton::clicked, this, &AboutBox::ShowLicence);
   setTabOrder(ok_, licence_);
 }

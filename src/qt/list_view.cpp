@@ -96,21 +96,26 @@ void ListBoxView::ShowSelection() {
 }
 
 void ListBoxView::Show() {
-  showing_ = true;
   const int scroll = verticalScrollBar()->value();
+  showing_ = true;
   if (model_.Sync()) verticalScrollBar()->setValue(scroll);
-  ShowSelection();
-  setVisible(box_.visible);
-  setEnabled(box_.enabled);
   showing_ = false;
+  ShowState();
 }
 
 void ListBoxView::Reload() {
   showing_ = true;
   model_.Reset();
-  ShowSelection();
   showing_ = false;
-  Show();
+  ShowState();
+}
+
+void ListBoxView::ShowState() {
+  showing_ = true;
+  ShowSelection();
+  setVisible(box_.visible);
+  setEnabled(box_.enabled);
+  showing_ = false;
 }
 
 }  // namespace furba::qt

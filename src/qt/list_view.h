@@ -47,6 +47,7 @@ class ListBoxView : public QListView {
 
  private:
   void ShowSelection();
+  void ShowState();
   TListBox& box_;
   WordListModel model_;
   bool showing_ = false;

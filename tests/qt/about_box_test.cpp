@@ -24,8 +24,8 @@ TEST(AboutBoxTest, ShowsItsTextsAtTheirPlaces) {
     QRect place;
     QColor colour;
   } cases[] = {
-      {about::kProductName, {88, 16, 181, 13}, Qt::white}, {about::kProductName, {89, 17, 182, 13}, Qt::black},
-      {about::kVersion, {88, 40, 156, 13}, Qt::black},     {about::kCredit, {6, 72, 227, 13}, Qt::white},
+      {about::kProductName, {88, 16, 191, 13}, Qt::white}, {about::kProductName, {89, 17, 191, 13}, Qt::black},
+      {about::kVersion, {88, 40, 170, 13}, Qt::black},     {about::kCredit, {6, 72, 227, 13}, Qt::white},
       {about::kCredit, {7, 73, 227, 13}, Qt::black},       {about::kComments, {8, 112, 265, 97}, Qt::black},
       {about::kRules, {8, 208, 265, 105}, Qt::black},
   };
