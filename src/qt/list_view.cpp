@@ -1,6 +1,7 @@
 #include "qt/list_view.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -73,8 +74,31 @@ ListBoxView::ListBoxView(TListBox& box, int itemHeight, QWidget* parent)
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setTextElideMode(Qt::ElideNone);
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    clickedNow_ = true;
     if (!showing_ && i.isValid()) emit chosen(i.row());
   });
+}
+
+void ListBoxView::mousePressEvent(QMouseEvent* e) {
+  pressCurrent_ = currentIndex();
+  doubleClicked_ = false;
+  QListView::mousePressEvent(e);
+}
+
+void ListBoxView::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The first click of the pair has chosen the entry already.
+  doubleClicked_ = true;
+  QListView::mouseDoubleClickEvent(e);
+}
+
+void ListBoxView::mouseReleaseEvent(QMouseEvent* e) {
+  clickedNow_ = false;
+  QListView::mouseReleaseEvent(e);
+  // Dragging with the button down selects the entry it ends on: chosen too.
+  const QModelIndex now = currentIndex();
+  if (!clickedNow_ && !doubleClicked_ && !showing_ && e->button() == Qt::LeftButton && now.isValid() &&
+      now != pressCurrent_)
+    emit chosen(now.row());
 }
 
 void ListBoxView::keyPressEvent(QKeyEvent* e) {

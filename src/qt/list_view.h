@@ -44,6 +44,9 @@ class ListBoxView : public QListView {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void ShowSelection();
@@ -51,6 +54,9 @@ class ListBoxView : public QListView {
   TListBox& box_;
   WordListModel model_;
   bool showing_ = false;
+  QPersistentModelIndex pressCurrent_;  // the selected entry when the button went down
+  bool clickedNow_ = false;             // the release ended in a click
+  bool doubleClicked_ = false;          // the release ends a double click
 };
 
 }  // namespace furba::qt

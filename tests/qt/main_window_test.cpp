@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -274,6 +275,29 @@ TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
     EXPECT_EQ(c.box->itemIndex, 0) << c.handler;
     EXPECT_EQ(Count(c.handler), 2) << c.handler;
     EXPECT_EQ(handled.size(), 2u) << c.handler;
+    // A drag with the button down chooses the entry it ends on, once.
+    const QRect r2 = c.view->visualRect(c.view->model()->index(1, 0));
+    QTest::mousePress(c.view->viewport(), Qt::LeftButton, {}, c.view->visualRect(c.view->model()->index(0, 0)).center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(r2.center()), c.view->viewport()->mapToGlobal(QPointF(r2.center())),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c.view->viewport(), &move);
+    QTest::mouseRelease(c.view->viewport(), Qt::LeftButton, {}, r2.center());
+    EXPECT_EQ(c.box->itemIndex, 1) << c.handler;
+    EXPECT_EQ(Count(c.handler), 3) << c.handler;
+    // A double click chooses once, by its first click.
+    handled.clear();
+    // The events of a real double click: press, release, double click, release.
+    const QPointF at(c.view->visualRect(c.view->model()->index(0, 0)).center());
+    const QPointF global = c.view->viewport()->mapToGlobal(at);
+    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+                                 std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+      QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+      QApplication::sendEvent(c.view->viewport(), &e);
+    }
+    EXPECT_EQ(c.box->itemIndex, 0) << c.handler;
+    EXPECT_EQ(Count(c.handler), 1) << c.handler;
   }
   // The shown entries are the model's; a changed list is shown anew without
   // choosing anything.
