@@ -31,7 +31,7 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
   BuildMenu();
   // The client area keeps its size and the window follows it and the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     // The player moved the focus: the model follows. Focus moves made by a
     // handler's boxes or by Refresh itself are not the player's.
     if (depth_ > 0 || refreshing_) return;
@@ -42,6 +42,9 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
   adjustSize();
   CentreOnScreen(this);
 }
+
+// The widgets going away move the focus: that is no longer the player's.
+MainWindow::~MainWindow() { disconnect(focusWatch_); }
 
 void MainWindow::BuildClient() {
   client_ = new QWidget(this);
@@ -110,14 +113,16 @@ QMenu* MainWindow::AddMenu(QMenu* parent, TMenuItem& item) {
   return m;
 }
 
-QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, Click click, const char* name, bool checkable) {
+QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, std::function<void()> click, const char* name,
+                             bool checkable) {
   QAction* a = menu ? menu->addAction(Q(item.caption)) : menuBar()->addAction(Q(item.caption));
   if (!item.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
   a->setCheckable(checkable);
-  connect(a, &QAction::triggered, this, [this, a, click, name, &item] {
+  TMenuItem* model = &item;
+  connect(a, &QAction::triggered, this, [this, a, handler = std::move(click), name, model] {
     // The check mark is the model's: undo Qt's own toggle before the handler.
-    if (a->isCheckable()) a->setChecked(item.checked);
-    Run(name, [this, click] { (form_.*click)(); });
+    if (a->isCheckable()) a->setChecked(model->checked);
+    Run(name, handler);
   });
   menuItems_.push_back({&item, a, nullptr, false});
   return a;
@@ -127,36 +132,36 @@ void MainWindow::BuildMenu() {
   menuBar()->setFont(SystemFont());
   TForm1& f = form_;
   QMenu* game = AddMenu(nullptr, f.N1);
-  AddItem(game, f.N2, &TForm1::N2Click, "N2Click");
-  AddItem(game, f.N8, &TForm1::N8Click, "N8Click");
+  AddItem(game, f.N2, [this] { form_.N2Click(); }, "N2Click");
+  AddItem(game, f.N8, [this] { form_.N8Click(); }, "N8Click");
   // Enter submits the typed word wherever the focus is in the window. Its item
   // shows the key instead of the separator line its model describes.
-  QAction* enter = AddItem(game, f.N10, &TForm1::N10Click, "N10Click");
+  QAction* enter = AddItem(game, f.N10, [this] { form_.N10Click(); }, "N10Click");
   enter->setText(QStringLiteral("Вставить слово\tEnter"));
   enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
   menuItems_.back().fixedText = true;
-  AddItem(game, f.N9, &TForm1::N9Click, "N9Click");
+  AddItem(game, f.N9, [this] { form_.N9Click(); }, "N9Click");
 
   QMenu* prep = AddMenu(nullptr, f.N12);
-  AddItem(prep, f.N14, &TForm1::N14Click, "N14Click");
+  AddItem(prep, f.N14, [this] { form_.N14Click(); }, "N14Click");
 
   QMenu* setup = AddMenu(nullptr, f.N13);
-  AddItem(setup, f.N4, &TForm1::N4Click, "N4Click");
-  AddItem(setup, f.N3, &TForm1::N3Click, "N3Click");
-  AddItem(setup, f.N24, &TForm1::N24Click, "N24Click");
+  AddItem(setup, f.N4, [this] { form_.N4Click(); }, "N4Click");
+  AddItem(setup, f.N3, [this] { form_.N3Click(); }, "N3Click");
+  AddItem(setup, f.N24, [this] { form_.N24Click(); }, "N24Click");
   setup->addSeparator();  // N18
-  AddItem(setup, f.N19, &TForm1::N19Click, "N19Click", true);
-  AddItem(setup, f.N20, &TForm1::N20Click, "N20Click", true);
-  AddItem(setup, f.N21, &TForm1::N21Click, "N21Click", true);
+  AddItem(setup, f.N19, [this] { form_.N19Click(); }, "N19Click", true);
+  AddItem(setup, f.N20, [this] { form_.N20Click(); }, "N20Click", true);
+  AddItem(setup, f.N21, [this] { form_.N21Click(); }, "N21Click", true);
   setup->addSeparator();  // N7
-  AddItem(setup, f.N22, &TForm1::N22Click, "N22Click", true);
-  AddItem(setup, f.N23, &TForm1::N23Click, "N23Click");
+  AddItem(setup, f.N22, [this] { form_.N22Click(); }, "N22Click", true);
+  AddItem(setup, f.N23, [this] { form_.N23Click(); }, "N23Click");
   QMenu* refList = AddMenu(setup, f.N11);
-  AddItem(refList, f.N15, &TForm1::N15Click, "N15Click");
-  AddItem(refList, f.N16, &TForm1::N16Click, "N16Click");
-  AddItem(refList, f.N17, &TForm1::N17Click, "N17Click");
+  AddItem(refList, f.N15, [this] { form_.N15Click(); }, "N15Click");
+  AddItem(refList, f.N16, [this] { form_.N16Click(); }, "N16Click");
+  AddItem(refList, f.N17, [this] { form_.N17Click(); }, "N17Click");
 
-  AddItem(nullptr, f.N5, &TForm1::N5Click, "N5Click");
+  AddItem(nullptr, f.N5, [this] { form_.N5Click(); }, "N5Click");
 }
 
 QAction* MainWindow::action(const TMenuItem& item) const {

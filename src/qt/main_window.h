@@ -25,6 +25,7 @@ class MainWindow : public QMainWindow {
   static constexpr int kClientHeight = 441;
 
   explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Runs one handler: Edit1's text first goes to its model, then the handler
   // runs, then the window shows the models anew. `name` is the handler's name.
@@ -59,9 +60,9 @@ class MainWindow : public QMainWindow {
     QMenu* menu;       // for a submenu
     bool fixedText;    // N10 shows its own text
   };
-  using Click = void (TForm1::*)();
   QMenu* AddMenu(QMenu* parent, TMenuItem& item);
-  QAction* AddItem(QMenu* menu, TMenuItem& item, Click click, const char* name, bool checkable = false);
+  QAction* AddItem(QMenu* menu, TMenuItem& item, std::function<void()> click, const char* name,
+                   bool checkable = false);
   void BuildMenu();
   void BuildClient();
   void PushEdit1();
@@ -78,6 +79,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* edit1_ = nullptr;
   QPushButton* bitBtn1_ = nullptr;
   std::vector<MenuBinding> menuItems_;
+  QMetaObject::Connection focusWatch_;
   int depth_ = 0;          // handlers running (a box's event loop can start another)
   bool refreshing_ = false;
 };
