@@ -1,0 +1,81 @@
+#include "qt/editor_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "lists/editor.h"
+#include "qt/list_view.h"
+#include "qt/look.h"
+#include "words/cp1251.h"
+
+namespace furba::qt {
+
+static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
+
+EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowSystemMenuHint),
+      editor_(editor) {
+  setModal(true);
+  setFixedSize(clientSize);
+  setFont(SansSerif11(true));
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, Qt::black);
+  pal.setColor(QPalette::ButtonText, Qt::black);
+  setPalette(pal);
+
+  new BevelFrame(this, {8, 8, 300, 337}, false, false, false);
+  count_ = MakeLabel(this, {8, 352, 297, 13}, SansSerif11(true), Qt::AlignLeft | Qt::AlignTop, Qt::white, kBlue);
+  count_->setText(QStringLiteral("Всего Слов = "));
+
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setGeometry(8, 368, 77, 33);
+  ok_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  ok_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setGeometry(232, 368, 77, 33);
+  cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  cancel_->setAutoDefault(false);
+  add_ = new QPushButton(QStringLiteral("Дополнить"), this);
+  add_->setGeometry(96, 368, 121, 33);
+  add_->setIcon(DocumentIcon());
+  add_->setAutoDefault(false);
+  list_ = new ListBoxView(editor_.ListBox1, 13, this);
+  list_->setGeometry(16, 16, 281, 321);
+  list_->setFont(SansSerif11(true));
+  setTabOrder(ok_, cancel_);
+  setTabOrder(cancel_, add_);
+  setTabOrder(add_, list_);
+
+  // Escape and the title bar's close reject the dialog: Cancel.
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(add_, &QPushButton::clicked, this, [this] {
+    editor_.BitBtn1Click();
+    Refresh();
+  });
+  connect(list_, &ListBoxView::chosen, this, [this](int row) {
+    editor_.ListBox1.itemIndex = row;
+    editor_.ListBox1Click();
+    Refresh();
+  });
+}
+
+void EditorDialog::Refresh() {
+  setWindowTitle(Q(editor_.Caption));
+  count_->setText(Q(editor_.Label1.caption));
+  list_->Show();
+}
+
+bool EditorDialog::Run() {
+  setWindowTitle(Q(editor_.Caption));
+  count_->setText(Q(editor_.Label1.caption));
+  list_->Reload();
+  list_->scrollToTop();
+  ok_->setFocus();
+  CentreOnScreen(this);
+  return exec() == QDialog::Accepted;
+}
+
+}  // namespace furba::qt

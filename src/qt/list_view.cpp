@@ -1,0 +1,145 @@
+#include "qt/list_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <string_view>
+
+#include "words/cp1251.h"
+
+namespace furba::qt {
+
+WordListModel::WordListModel(const WordList& list, QObject* parent) : QAbstractListModel(parent), list_(list) {
+  rows_ = list_.Count();
+  fingerprint_ = Fingerprint();
+}
+
+int WordListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+QVariant WordListModel::data(const QModelIndex& index, int role) const {
+  // A handler may have changed the list while a box it shows lets the view
+  // repaint: rows past the list's end show empty until the next Sync.
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.Count()) return {};
+  return QString::fromStdString(Cp1251ToUtf8(list_.View(index.row())));
+}
+
+size_t WordListModel::Fingerprint() const {
+  size_t h = static_cast<size_t>(list_.Count());
+  const std::hash<std::string_view> hash;
+  for (int i = 0; i < list_.Count(); ++i) h = (h * 1000003u) ^ hash(list_.View(i));
+  return h;
+}
+
+bool WordListModel::Sync() {
+  const size_t f = Fingerprint();
+  if (f == fingerprint_ && rows_ == list_.Count()) return false;
+  beginResetModel();
+  rows_ = list_.Count();
+  fingerprint_ = f;
+  endResetModel();
+  return true;
+}
+
+void WordListModel::Reset() {
+  beginResetModel();
+  rows_ = list_.Count();
+  fingerprint_ = Fingerprint();
+  endResetModel();
+}
+
+namespace {
+// Every entry of a list box has the same height.
+class FixedHeightDelegate : public QStyledItemDelegate {
+ public:
+  FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+  }
+
+ private:
+  int height_;
+};
+}  // namespace
+
+ListBoxView::ListBoxView(TListBox& box, int itemHeight, QWidget* parent)
+    : QListView(parent), box_(box), model_(box.items) {
+  setModel(&model_);
+  setItemDelegate(new FixedHeightDelegate(itemHeight, this));
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setTextElideMode(Qt::ElideNone);
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    clickedNow_ = true;
+    if (!showing_ && i.isValid()) emit chosen(i.row());
+  });
+}
+
+void ListBoxView::mousePressEvent(QMouseEvent* e) {
+  pressCurrent_ = currentIndex();
+  doubleClicked_ = false;
+  QListView::mousePressEvent(e);
+}
+
+void ListBoxView::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The first click of the pair has chosen the entry already.
+  doubleClicked_ = true;
+  QListView::mouseDoubleClickEvent(e);
+}
+
+void ListBoxView::mouseReleaseEvent(QMouseEvent* e) {
+  clickedNow_ = false;
+  QListView::mouseReleaseEvent(e);
+  // Dragging with the button down selects the entry it ends on: chosen too.
+  const QModelIndex now = currentIndex();
+  if (!clickedNow_ && !doubleClicked_ && !showing_ && e->button() == Qt::LeftButton && now.isValid() &&
+      now != pressCurrent_)
+    emit chosen(now.row());
+}
+
+void ListBoxView::keyPressEvent(QKeyEvent* e) {
+  const QModelIndex before = currentIndex();
+  QListView::keyPressEvent(e);
+  const QModelIndex after = currentIndex();
+  if (!showing_ && after.isValid() && after != before) emit chosen(after.row());
+}
+
+void ListBoxView::ShowSelection() {
+  const int i = box_.itemIndex;
+  if (i >= 0 && i < model_.rowCount()) {
+    const QModelIndex idx = model_.index(i);
+    if (currentIndex() != idx || !selectionModel()->isSelected(idx))
+      selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+  } else if (currentIndex().isValid() || selectionModel()->hasSelection()) {
+    selectionModel()->clear();
+  }
+}
+
+void ListBoxView::Show() {
+  const int scroll = verticalScrollBar()->value();
+  showing_ = true;
+  if (model_.Sync()) verticalScrollBar()->setValue(scroll);
+  showing_ = false;
+  ShowState();
+}
+
+void ListBoxView::Reload() {
+  showing_ = true;
+  model_.Reset();
+  showing_ = false;
+  ShowState();
+}
+
+void ListBoxView::ShowState() {
+  showing_ = true;
+  ShowSelection();
+  setVisible(box_.visible);
+  setEnabled(box_.enabled);
+  showing_ = false;
+}
+
+}  // namespace furba::qt

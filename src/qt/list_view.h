@@ -1,0 +1,62 @@
+#pragma once
+// A list box on screen: a view over a TListBox's item list. The model shows the
+// list's entries as they are; nothing is copied per word, so a dictionary of
+// millions of words opens as fast as a short list.
+#include <QAbstractListModel>
+#include <QListView>
+
+#include "platform/models.h"
+
+namespace furba::qt {
+
+class WordListModel : public QAbstractListModel {
+ public:
+  explicit WordListModel(const WordList& list, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  // Shows the list anew when its entries changed since the last call; true
+  // when it did.
+  bool Sync();
+  // Shows the list anew whatever it holds.
+  void Reset();
+
+ private:
+  size_t Fingerprint() const;
+  const WordList& list_;
+  int rows_ = 0;  // the count the views know; the list may change before Sync
+  size_t fingerprint_ = 0;
+};
+
+// The view of one TListBox. A mouse click or a keyboard move onto an entry is
+// reported as chosen(row); changes made by Show() report nothing.
+class ListBoxView : public QListView {
+  Q_OBJECT
+ public:
+  ListBoxView(TListBox& box, int itemHeight, QWidget* parent);
+  // Follows the model: entries, selected entry, visible, enabled.
+  void Show();
+  // Shows the entries anew even when they look unchanged.
+  void Reload();
+  TListBox& box() { return box_; }
+
+ signals:
+  void chosen(int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  void ShowSelection();
+  void ShowState();
+  TListBox& box_;
+  WordListModel model_;
+  bool showing_ = false;
+  QPersistentModelIndex pressCurrent_;  // the selected entry when the button went down
+  bool clickedNow_ = false;             // the release ended in a click
+  bool doubleClicked_ = false;          // the release ends a double click
+};
+
+}  // namespace furba::qt

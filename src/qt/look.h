@@ -1,0 +1,68 @@
+#pragma once
+// The look shared by the windows: fonts, colours, pictures and bevels.
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+class QSvgRenderer;
+
+namespace furba::qt {
+
+// "System" 13 px, a heavy font: DejaVu Sans Bold at the same pixel height.
+QFont SystemFont();
+// "MS Sans Serif" 11 px: DejaVu Sans at the same pixel height.
+QFont SansSerif11(bool bold);
+
+inline const QColor kLime{0, 255, 0};
+inline const QColor kBlue{0, 0, 255};
+inline const QColor kRed{255, 0, 0};
+
+// A picture drawn from an SVG resource at its own size (left and top aligned,
+// clipped to the widget) or stretched over the widget; rendered for the
+// screen's device pixel ratio, so it stays sharp on HiDPI screens.
+class SvgPicture : public QWidget {
+ public:
+  SvgPicture(const QString& resource, bool stretch, QWidget* parent);
+  QSize pictureSize() const { return natural_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString resource_;
+  bool stretch_;
+  QSize natural_;
+  QPixmap cache_;
+};
+
+// The program's icon in the sizes a window manager asks for.
+QIcon AppIcon();
+// The 16 x 16 document glyph, with its greyed picture for the disabled state.
+QIcon DocumentIcon();
+
+// A fixed-size label with plain text (never read as markup).
+QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align,
+                  QColor text, QColor background /* invalid = transparent */, bool wrap = false);
+
+// A bevelled frame: `outerRaised`/`innerRaised` give the two one-pixel rims
+// (a bevel box has only the outer one).
+class BevelFrame : public QWidget {
+ public:
+  BevelFrame(QWidget* parent, QRect place, bool outerRaised, bool hasInner, bool innerRaised);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  bool outerRaised_, hasInner_, innerRaised_;
+};
+
+}  // namespace furba::qt
+
+namespace furba::qt {
+// Places a window at the centre of its screen.
+void CentreOnScreen(QWidget* window);
+}  // namespace furba::qt

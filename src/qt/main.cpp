@@ -1,0 +1,64 @@
+// Фурба: start-up. The program folder is the executable's own; the main window
+// is made first (its creation loads the word files), then the two editor
+// dialogs and the About box, hidden until a command shows them.
+#include <QApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "app/form1.h"
+#include "audio/audio.h"
+#include "platform/system_ticks.h"
+#include "qt/about_box.h"
+#include "qt/editor_dialog.h"
+#include "qt/look.h"
+#include "qt/main_window.h"
+#include "qt/qt_platform.h"
+
+int main(int argc, char* argv[]) {
+  using namespace furba;
+  QApplication app(argc, argv);
+  // Shown by the desktop for the program; window captions stay as they are.
+  QApplication::setApplicationName(QStringLiteral("Ф У Р Б А"));
+  QApplication::setWindowIcon(qt::AppIcon());
+  const std::string programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+
+  // The sound back end reports the end of a play from its own thread: the
+  // report is queued onto this thread and runs as a handler of the window.
+  QPointer<qt::MainWindow> window;
+  auto audio = audio::CreateAudioSystem([&window](std::function<void()> fn) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [&window, fn = std::move(fn)] {
+          if (window)
+            window->Run("MP2Notify", fn);
+          else
+            fn();
+        },
+        Qt::QueuedConnection);
+  });
+
+  qt::QtDialogs dialogs;
+  qt::QtTimer timer;
+  qt::QtCursor cursor;
+  SystemTicks ticks;
+  Platform platform{dialogs, audio->Beeps(), audio->Effects(), audio->Music(), ticks, timer, cursor, programDir};
+
+  TForm1 form(platform);
+  form.FormCreate();
+  qt::MainWindow mainWindow(form);
+  window = &mainWindow;
+  dialogs.SetParent(&mainWindow);
+  timer.SetOnTick([&] { mainWindow.Run("Timer1Timer", [&] { form.Timer1Timer(); }); });
+
+  auto* dlgListWord = new qt::EditorDialog(form.DlgListWord, qt::EditorDialog::kListWordSize, &mainWindow);
+  auto* aboutBox = new qt::AboutBox(&mainWindow);
+  auto* dlgMyWord = new qt::EditorDialog(form.DlgMyWord, qt::EditorDialog::kMyWordSize, &mainWindow);
+  dialogs.AddEditor(dlgListWord);
+  dialogs.SetAbout(aboutBox);
+  dialogs.AddEditor(dlgMyWord);
+
+  mainWindow.show();
+  app.exec();
+  window = nullptr;
+  return 0;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The main window on screen: it shows TForm1's components and menu, and sends
+// every event to its handler, after which it shows the components anew.
+#include <QMainWindow>
+#include <functional>
+#include <vector>
+
+#include "app/form1.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace furba::qt {
+
+class ListBoxView;
+class SvgPicture;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kClientWidth = 636;
+  static constexpr int kClientHeight = 441;
+
+  explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Runs one handler: Edit1's text first goes to its model, then the handler
+  // runs, then the window shows the models anew. `name` is the handler's name.
+  void Run(const char* name, const std::function<void()>& handler);
+  // Shows every component from its model: captions, visibility, enabled
+  // state, check marks, list entries, Edit1's text and the focus.
+  void Refresh();
+
+  // The widgets, for tests.
+  QWidget* client() const { return client_; }
+  QLabel* label(int n) const { return labels_.at(static_cast<size_t>(n - 1)); }
+  SvgPicture* image(int n) const { return images_.at(static_cast<size_t>(n - 1)); }
+  ListBoxView* listUser() const { return listUser_; }
+  ListBoxView* listProg() const { return listProg_; }
+  QLineEdit* edit1() const { return edit1_; }
+  QPushButton* bitBtn1() const { return bitBtn1_; }
+  // The action of a menu item (for a submenu: its menu's action).
+  QAction* action(const TMenuItem& item) const;
+  QMenu* menu(const TMenuItem& item) const;
+
+ signals:
+  // After each handler, with its name.
+  void handled(const QString& name);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  struct MenuBinding {
+    TMenuItem* item;
+    QAction* action;
+    QMenu* menu;       // for a submenu
+    bool fixedText;    // N10 shows its own text
+  };
+  QMenu* AddMenu(QMenu* parent, TMenuItem& item);
+  QAction* AddItem(QMenu* menu, TMenuItem& item, std::function<void()> click, const char* name,
+                   bool checkable = false);
+  void BuildMenu();
+  void BuildClient();
+  void PushEdit1();
+  void ShowFocus();
+  QWidget* WidgetOf(Focus f) const;
+  Focus FocusOf(const QWidget* w) const;
+
+  TForm1& form_;
+  QWidget* client_ = nullptr;
+  std::vector<SvgPicture*> images_;
+  std::vector<QLabel*> labels_;
+  ListBoxView* listUser_ = nullptr;
+  ListBoxView* listProg_ = nullptr;
+  QLineEdit* edit1_ = nullptr;
+  QPushButton* bitBtn1_ = nullptr;
+  std::vector<MenuBinding> menuItems_;
+  QMetaObject::Connection focusWatch_;
+  int depth_ = 0;          // handlers running (a box's event loop can start another)
+  bool refreshing_ = false;
+};
+
+}  // namespace furba::qt

@@ -1,0 +1,103 @@
+#include "qt/qt_platform.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "lists/editor.h"
+#include "qt/about_box.h"
+#include "qt/editor_dialog.h"
+#include "words/cp1251.h"
+
+namespace furba::qt {
+
+static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
+
+void QtDialogs::AddEditor(EditorDialog* dialog) { editors_.emplace_back(dialog); }
+void QtDialogs::SetAbout(AboutBox* box) { about_ = box; }
+
+BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) {
+  QMessageBox::Icon icon = QMessageBox::Information;
+  if (kind == BoxKind::Error) icon = QMessageBox::Critical;
+  if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
+  const bool withCancel = buttons == BoxButtons::OkCancel;
+  QMessageBox box(icon, QString(), Q(text),
+                  withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent_);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+  const int r = box.exec();
+  // Escape and the title bar's close give Cancel; only the OK button gives OK.
+  return r == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
+}
+
+bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, std::string& text,
+                         bool masked) {
+  QInputDialog box(parent_);
+  box.setInputMode(QInputDialog::TextInput);
+  box.setWindowTitle(Q(caption));
+  box.setLabelText(Q(prompt));
+  box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+  box.setTextValue(Q(text));
+  if (box.exec() != QDialog::Accepted) return false;
+  text = Utf8ToCp1251(box.textValue().toStdString()).substr(0, 255);
+  return true;
+}
+
+bool QtDialogs::ShowEditor(WordEditor& editor) {
+  for (const auto& d : editors_)
+    if (d && &d->editor() == &editor) return d->Run();
+  // An editor without a dialog of its own gets a passing one.
+  EditorDialog passing(editor, editor.FocusOk ? EditorDialog::kListWordSize : EditorDialog::kMyWordSize,
+                       parent_);
+  return passing.Run();
+}
+
+void QtDialogs::ShowAbout() {
+  if (about_) {
+    about_->Run();
+    return;
+  }
+  AboutBox passing(parent_);
+  passing.Run();
+}
+
+QtTimer::QtTimer() {
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (enabled_ && onTick_) onTick_();
+  });
+}
+
+void QtTimer::Restart() {
+  // A zero interval never ticks.
+  if (enabled_ && interval_ > 0)
+    timer_.start(static_cast<int>(interval_));
+  else
+    timer_.stop();
+}
+
+void QtTimer::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  Restart();
+}
+
+void QtTimer::SetInterval(unsigned ms) {
+  if (ms == interval_) return;
+  interval_ = ms;
+  Restart();
+}
+
+QtCursor::~QtCursor() { SetBusy(false); }
+
+void QtCursor::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace furba::qt

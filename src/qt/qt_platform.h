@@ -1,0 +1,68 @@
+#pragma once
+// The platform pieces for the real program: message and input boxes, the
+// editor dialogs and the About box, the timer and the busy cursor.
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace furba::qt {
+
+class EditorDialog;
+class AboutBox;
+
+// Boxes with the platform's standard captions and buttons. Their event loops
+// keep the timer ticking and the sound notifications coming.
+class QtDialogs : public Dialogs {
+ public:
+  // The window the boxes belong to (none until the main window exists).
+  void SetParent(QWidget* parent) { parent_ = parent; }
+  // The dialogs made at start-up; ShowEditor picks the one bound to the
+  // editor it is given and makes a passing one for any other.
+  void AddEditor(EditorDialog* dialog);
+  void SetAbout(AboutBox* box);
+
+  BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) override;
+  bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,
+                bool masked) override;
+  bool ShowEditor(WordEditor& editor) override;
+  void ShowAbout() override;
+
+ private:
+  QPointer<QWidget> parent_;
+  std::vector<QPointer<EditorDialog>> editors_;
+  QPointer<AboutBox> about_;
+};
+
+// Timer1 over a QTimer. Each timeout calls the tick function given (the owner's
+// tick handler and a refresh of the window).
+class QtTimer : public Timer {
+ public:
+  QtTimer();
+  void SetOnTick(std::function<void()> onTick) { onTick_ = std::move(onTick); }
+  void SetEnabled(bool on) override;
+  bool Enabled() const override { return enabled_; }
+  void SetInterval(unsigned ms) override;
+
+ private:
+  void Restart();
+  QTimer timer_;
+  bool enabled_ = false;
+  unsigned interval_ = 1000;
+  std::function<void()> onTick_;
+};
+
+// The hourglass over the program's windows while busy.
+class QtCursor : public Cursor {
+ public:
+  ~QtCursor() override;
+  void SetBusy(bool busy) override;
+
+ private:
+  bool busy_ = false;
+};
+
+}  // namespace furba::qt

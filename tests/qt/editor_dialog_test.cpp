@@ -1,0 +1,170 @@
+// The word-list editor dialog driven for real: clicks, input boxes, OK and
+// Cancel, over a word file in a temporary folder.
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "lists/editor.h"
+#include "qt/editor_dialog.h"
+#include "qt/list_view.h"
+#include "qt_support.h"
+#include "words/cp1251.h"
+#include "words/wordfile.h"
+
+namespace furba::test {
+namespace {
+
+using qt::EditorDialog;
+
+class EditorDialogTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  qt::QtDialogs dialogs;
+  FakeBeeper beeper;
+  WordEditor editor{dialogs, beeper, C("Слово :"), true};
+
+  bool Edit(const std::string& name) {
+    return editor.Edit(dir / name, [](const WordList& list, const std::string& path) {
+      return static_cast<bool>(SaveWordList(list, path));
+    });
+  }
+  static QStringList Shown(EditorDialog* d) {
+    QStringList out;
+    auto* m = d->list()->model();
+    for (int i = 0; i < m->rowCount(); ++i) out << m->index(i, 0).data().toString();
+    return out;
+  }
+  static void ClickRow(EditorDialog* d, int row) {
+    const QRect r = d->list()->visualRect(d->list()->model()->index(row, 0));
+    QTest::mouseClick(d->list()->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  static void Answer(const QString& text, QString* initial = nullptr, QString* caption = nullptr) {
+    OnModal<QInputDialog>([=](QInputDialog* in) {
+      if (initial) *initial = in->textValue();
+      if (caption) *caption = in->windowTitle();
+      in->setTextValue(text);
+      in->accept();
+    });
+  }
+};
+
+TEST_F(EditorDialogTest, ChangeAddAndOkSaveTheList) {
+  dir.WriteWords("LWP1.txt", {"лиса", "кот", "ёж"});
+  editor.Caption = C("АВТОМОБИЛЬ");
+  QStringList before, after;
+  QString initial, changeCaption, addInitial, addCaption;
+  OnModal<EditorDialog>([&](EditorDialog* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("АВТОМОБИЛЬ"));
+    EXPECT_EQ(d->countLabel()->text(), QStringLiteral("Кол-во Слов = 3"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_EQ(QApplication::focusWidget(), d->okButton());
+    before = Shown(d);
+    Answer(QStringLiteral("пёс"), &initial, &changeCaption);
+    ClickRow(d, 1);  // кот
+    EXPECT_FALSE(d->list()->selectionModel()->hasSelection());
+    Answer(QStringLiteral("  слон "), &addInitial, &addCaption);
+    QTest::mouseClick(d->addButton(), Qt::LeftButton);
+    after = Shown(d);
+    EXPECT_EQ(d->countLabel()->text(), QStringLiteral("Кол-во Слов = 4"));
+    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+  });
+  EXPECT_TRUE(Edit("LWP1.txt"));
+  EXPECT_EQ(before, (QStringList{"ёж", "кот", "лиса"}));
+  EXPECT_EQ(initial, QStringLiteral("кот"));
+  EXPECT_EQ(changeCaption, QStringLiteral("Редактирование Слова"));
+  EXPECT_EQ(addInitial, QString());
+  EXPECT_EQ(addCaption, QStringLiteral("Новое Слово"));
+  EXPECT_EQ(after, (QStringList{"ёж", "лиса", "Пёс", "Слон"}));
+  EXPECT_EQ(dir.ReadWords("LWP1.txt"), (std::vector<std::string>{"ёж", "лиса", "Пёс", "Слон"}));
+}
+
+TEST_F(EditorDialogTest, ClearedEntryIsDeletedAfterTheQuestion) {
+  dir.WriteWords("Library.txt", {"кот", "пёс"});
+  QString question;
+  OnModal<EditorDialog>([&](EditorDialog* d) {
+    OnModal<QInputDialog>([&](QInputDialog* in) {
+      OnModal<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        box->button(QMessageBox::Ok)->click();
+      });
+      in->setTextValue(QString());
+      in->accept();
+    });
+    ClickRow(d, 0);
+    EXPECT_EQ(Shown(d), QStringList{"пёс"});
+    EXPECT_EQ(d->countLabel()->text(), QStringLiteral("Кол-во Слов = 1"));
+    d->okButton()->click();
+  });
+  EXPECT_TRUE(Edit("Library.txt"));
+  EXPECT_EQ(question, QStringLiteral("Удалить слово : кот ?"));
+  EXPECT_EQ(dir.ReadWords("Library.txt"), std::vector<std::string>{"пёс"});
+}
+
+TEST_F(EditorDialogTest, CancelEscapeAndTitleBarCloseKeepTheFile) {
+  const std::function<void(EditorDialog*)> closers[] = {
+      [](EditorDialog* d) { d->cancelButton()->click(); },
+      [](EditorDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
+      [](EditorDialog* d) { d->close(); },
+  };
+  for (const auto& close : closers) {
+    dir.WriteWords("LWP2.txt", {"кот"});
+    const std::string bytes = dir.Read("LWP2.txt");
+    OnModal<EditorDialog>([&](EditorDialog* d) {
+      Answer(QStringLiteral("слон"));
+      d->addButton()->click();
+      EXPECT_EQ(Shown(d).size(), 2);
+      close(d);
+    });
+    EXPECT_FALSE(Edit("LWP2.txt"));
+    EXPECT_EQ(dir.Read("LWP2.txt"), bytes);
+  }
+}
+
+TEST_F(EditorDialogTest, LayoutOfBothEditors) {
+  WordEditor dictionary{dialogs, beeper, C("Словарь Программы"), false};
+  struct Case {
+    WordEditor* e;
+    QSize client;
+  } cases[] = {{&editor, {318, 409}}, {&dictionary, {317, 408}}};
+  for (const auto& c : cases) {
+    EditorDialog d(*c.e, c.e == &editor ? EditorDialog::kListWordSize : EditorDialog::kMyWordSize, nullptr);
+    EXPECT_EQ(d.size(), c.client);
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.okButton()->geometry(), QRect(8, 368, 77, 33));
+    EXPECT_EQ(d.cancelButton()->geometry(), QRect(232, 368, 77, 33));
+    EXPECT_EQ(d.addButton()->geometry(), QRect(96, 368, 121, 33));
+    EXPECT_EQ(d.addButton()->text(), QStringLiteral("Дополнить"));
+    EXPECT_FALSE(d.addButton()->icon().isNull());
+    EXPECT_EQ(d.list()->geometry(), QRect(16, 16, 281, 321));
+    EXPECT_EQ(d.countLabel()->geometry(), QRect(8, 352, 297, 13));
+    EXPECT_EQ(d.countLabel()->font().pixelSize(), 11);
+    EXPECT_TRUE(d.countLabel()->font().bold());
+    EXPECT_EQ(d.countLabel()->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_TRUE(d.okButton()->isDefault());
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
+    // Tab order: OK, Cancel, Дополнить, the list.
+    EXPECT_EQ(NextTabStop(d.okButton()), d.cancelButton());
+    EXPECT_EQ(NextTabStop(d.cancelButton()), d.addButton());
+    EXPECT_EQ(NextTabStop(d.addButton()), d.list());
+  }
+}
+
+TEST_F(EditorDialogTest, EntriesAreThirteenPixelsHighAndTheCaptionIsTheEditors) {
+  dir.WriteWords("Library.txt", {"кот", "пёс"});
+  WordEditor dictionary{dialogs, beeper, C("Словарь Программы"), false};
+  OnModal<EditorDialog>([&](EditorDialog* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Словарь Программы"));
+    EXPECT_EQ(d->size(), QSize(317, 408));  // the passing dialog of the dictionary
+    EXPECT_EQ(d->list()->visualRect(d->list()->model()->index(0, 0)).height(), 13);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_EQ(QApplication::focusWidget(), d->okButton());
+    d->okButton()->click();
+  });
+  EXPECT_TRUE(dictionary.Edit(dir / "Library.txt", [](const WordList&, const std::string&) { return true; }));
+}
+
+}  // namespace
+}  // namespace furba::test

@@ -1,0 +1,145 @@
+// The real message and input boxes, the timer and the busy cursor.
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/system_ticks.h"
+#include "qt_support.h"
+#include "words/cp1251.h"
+
+namespace furba::test {
+namespace {
+
+TEST(QtDialogsTest, MessageBoxesHaveTheirKindButtonsAndAnswers) {
+  enum How { ClickOk, ClickCancel, Escape, CloseBox };
+  struct Case {
+    BoxKind kind;
+    BoxButtons buttons;
+    How how;
+    QMessageBox::Icon icon;
+    BoxAnswer answer;
+  } cases[] = {
+      {BoxKind::Error, BoxButtons::Ok, ClickOk, QMessageBox::Critical, BoxAnswer::Ok},
+      {BoxKind::Information, BoxButtons::Ok, ClickOk, QMessageBox::Information, BoxAnswer::Ok},
+      {BoxKind::Confirmation, BoxButtons::OkCancel, ClickOk, QMessageBox::Question, BoxAnswer::Ok},
+      {BoxKind::Confirmation, BoxButtons::OkCancel, ClickCancel, QMessageBox::Question, BoxAnswer::Cancel},
+      {BoxKind::Confirmation, BoxButtons::OkCancel, Escape, QMessageBox::Question, BoxAnswer::Cancel},
+      {BoxKind::Confirmation, BoxButtons::OkCancel, CloseBox, QMessageBox::Question, BoxAnswer::Cancel},
+  };
+  qt::QtDialogs dialogs;
+  for (const auto& c : cases) {
+    QMessageBox::Icon icon{};
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    OnModal<QMessageBox>([&](QMessageBox* b) {
+      icon = b->icon();
+      text = b->text();
+      buttons = b->standardButtons();
+      switch (c.how) {
+        case ClickOk: b->button(QMessageBox::Ok)->click(); break;
+        case ClickCancel: b->button(QMessageBox::Cancel)->click(); break;
+        case Escape: QTest::keyClick(b, Qt::Key_Escape); break;
+        case CloseBox: b->close(); break;
+      }
+    });
+    EXPECT_EQ(dialogs.MessageBox(c.kind, C("Удалить слово : кот ?"), c.buttons), c.answer);
+    EXPECT_EQ(icon, c.icon);
+    EXPECT_EQ(text, QStringLiteral("Удалить слово : кот ?"));
+    EXPECT_EQ(buttons, c.buttons == BoxButtons::Ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);
+  }
+}
+
+TEST(QtDialogsTest, InputBoxShowsItsTextsAndMasksPasswords) {
+  qt::QtDialogs dialogs;
+  for (bool masked : {false, true}) {
+    QString caption, prompt, initial;
+    QLineEdit::EchoMode echo{};
+    OnModal<QInputDialog>([&](QInputDialog* in) {
+      caption = in->windowTitle();
+      prompt = in->labelText();
+      initial = in->textValue();
+      echo = in->findChild<QLineEdit*>()->echoMode();
+      in->setTextValue(QStringLiteral("Кол"));
+      in->accept();
+    });
+    std::string text = C("старый");
+    EXPECT_TRUE(dialogs.InputBox(C("Пароль"), C("Введите пароль :"), text, masked));
+    EXPECT_EQ(text, C("Кол"));
+    EXPECT_EQ(caption, QStringLiteral("Пароль"));
+    EXPECT_EQ(prompt, QStringLiteral("Введите пароль :"));
+    EXPECT_EQ(initial, QStringLiteral("старый"));
+    EXPECT_EQ(echo, masked ? QLineEdit::Password : QLineEdit::Normal) << masked;
+  }
+}
+
+TEST(QtDialogsTest, InputBoxCancelKeepsTheTextAndOkCutsTo255Bytes) {
+  qt::QtDialogs dialogs;
+  std::string text = C("кот");
+  OnModal<QInputDialog>([](QInputDialog* in) {
+    in->setTextValue(QStringLiteral("пёс"));
+    in->reject();
+  });
+  EXPECT_FALSE(dialogs.InputBox("a", "b", text, false));
+  EXPECT_EQ(text, C("кот"));
+
+  OnModal<QInputDialog>([](QInputDialog* in) {
+    in->setTextValue(QString(300, QChar(0x0436)) + QStringLiteral("中"));  // ж × 300
+    in->accept();
+  });
+  EXPECT_TRUE(dialogs.InputBox("a", "b", text, false));
+  EXPECT_EQ(text, std::string(255, C("ж")[0]));
+
+  OnModal<QInputDialog>([](QInputDialog* in) {
+    in->setTextValue(QStringLiteral("ж中"));
+    in->accept();
+  });
+  EXPECT_TRUE(dialogs.InputBox("a", "b", text, false));
+  EXPECT_EQ(text, C("ж") + std::string(1, kUnmappable));
+}
+
+TEST(QtTimerTest, TicksGoOnWhileABoxWaits) {
+  qt::QtTimer timer;
+  int ticks = 0;
+  timer.SetOnTick([&] { ++ticks; });
+  timer.SetInterval(10);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(timer.Enabled());
+  qt::QtDialogs dialogs;
+  OnModal<QMessageBox>([&](QMessageBox* b) {
+    // Answer once the clock has ticked a few times under the open box.
+    auto* wait = new QTimer(b);
+    QObject::connect(wait, &QTimer::timeout, b, [&, b] {
+      if (ticks >= 3) b->button(QMessageBox::Ok)->click();
+    });
+    wait->start(5);
+  });
+  dialogs.MessageBox(BoxKind::Information, "x", BoxButtons::Ok);
+  EXPECT_GE(ticks, 3);
+  // A disabled timer stays silent.
+  timer.SetEnabled(false);
+  const int after = ticks;
+  QTest::qWait(50);
+  EXPECT_EQ(ticks, after);
+}
+
+TEST(QtCursorTest, BusyCursorIsBalanced) {
+  {
+    qt::QtCursor cursor;
+    cursor.SetBusy(true);
+    cursor.SetBusy(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    cursor.SetBusy(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    cursor.SetBusy(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    cursor.SetBusy(true);
+  }
+  // A cursor left busy is restored when it goes.
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace furba::test

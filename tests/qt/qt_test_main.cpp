@@ -1,0 +1,22 @@
+// The window tests run on Qt's offscreen platform unless told otherwise.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+static QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns about every fixed-size window; nothing else is
+// silenced.
+static void Messages(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+  if (msg.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+  if (previousHandler) previousHandler(type, context, msg);
+}
+
+int main(int argc, char** argv) {
+  previousHandler = qInstallMessageHandler(Messages);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Ф У Р Б А"));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
