@@ -177,6 +177,7 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandler) {
 
 TEST_F(MainWindowTest, CheckMarksFollowTheModelOnly) {
   MainWindow& w = Open();
+  DismissBoxes dismiss;  // N22 asks for the password: answered Cancel
   // A click on a checkable item does not toggle its mark by itself: the
   // handler decides, and the mark shows the model afterwards.
   for (TMenuItem* item : {&form->N19, &form->N20, &form->N21, &form->N22}) {
