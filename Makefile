@@ -21,8 +21,11 @@ run: build
 test: build
 	ctest --preset $(PRESET)
 
+# The test suite under AddressSanitizer and UndefinedBehaviorSanitizer. The
+# suppressions also reach the test listing that runs during the build.
 asan:
-	$(MAKE) test PRESET=asan
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1 $(MAKE) test PRESET=asan
 
 fuzz: deps
 	@bash scripts/run-fuzz

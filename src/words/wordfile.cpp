@@ -143,18 +143,28 @@ std::string PlayerListName(int n) { return "LWU" + std::to_string(n) + ".txt"; }
 
 void ParseWordFile(std::string&& bytes, WordList& list) {
   const size_t end = std::min(bytes.find('\x1A'), bytes.size());
-  std::vector<std::pair<uint32_t, uint8_t>> spans;
-  size_t start = 0;
-  while (start < end) {
-    size_t stop = start;
-    while (stop < end && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
-    const size_t len = std::min(stop - start, kMaxWord);
-    spans.emplace_back(static_cast<uint32_t>(start), static_cast<uint8_t>(len));
-    if (stop < end && bytes[stop] == '\r' && stop + 1 < end && bytes[stop + 1] == '\n') ++stop;
-    start = stop + 1;
-  }
+  // Calls line(start, length) for every line. It runs twice, to count the lines
+  // and then to record them, so that the entries are allocated once at their
+  // exact size: no growing copy beside the file's bytes.
+  auto forEachLine = [&](auto&& line) {
+    size_t start = 0;
+    while (start < end) {
+      size_t stop = start;
+      while (stop < end && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
+      line(start, std::min(stop - start, kMaxWord));
+      if (stop < end && bytes[stop] == '\r' && stop + 1 < end && bytes[stop + 1] == '\n') ++stop;
+      start = stop + 1;
+    }
+  };
+  size_t count = 0;
+  forEachLine([&](size_t, size_t) { ++count; });
+  std::vector<WordList::Span> entries;
+  entries.reserve(count);
+  forEachLine([&](size_t start, size_t length) {
+    entries.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(length)});
+  });
   bytes.resize(end);
-  list.Assign(std::move(bytes), std::move(spans));
+  list.Assign(std::move(bytes), std::move(entries));
 }
 
 FileResult LoadWordList(WordList& list, const std::string& path) {

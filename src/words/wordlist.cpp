@@ -105,17 +105,11 @@ void WordList::Clear() {
   live_bytes_ = 0;
 }
 
-void WordList::Assign(std::string&& store, std::vector<std::pair<uint32_t, uint8_t>>&& spans) {
+void WordList::Assign(std::string&& store, std::vector<Span>&& entries) {
   store_ = std::move(store);
-  entries_.clear();
-  entries_.reserve(spans.size());
+  entries_ = std::move(entries);
   live_bytes_ = 0;
-  for (const auto& [offset, length] : spans) {
-    entries_.push_back(Span{offset, length});
-    live_bytes_ += length;
-  }
-  spans.clear();
-  spans.shrink_to_fit();
+  for (const auto& e : entries_) live_bytes_ += e.length;
   if (sorted_) SortEntries();
 }
 

@@ -44,9 +44,15 @@ class WordList {
   void DeleteRange(int first, int n);
   void Clear();
 
-  // Replaces the whole content by these lines, in this order; a sorted list is
-  // then sorted once (stable). Used by loading.
-  void Assign(std::string&& store, std::vector<std::pair<uint32_t, uint8_t>>&& spans);
+  // One entry: where its bytes lie in the store, and how many (at most 255).
+  struct Span {
+    uint32_t offset;
+    uint32_t length;
+  };
+  // Replaces the whole content by a store and the entries in it, in this order,
+  // taking the vector over as it is (no copy); a sorted list is then sorted once
+  // (stable). Used by loading.
+  void Assign(std::string&& store, std::vector<Span>&& entries);
   // Adds many entries at once: for a sorted list, one merge instead of one
   // insertion each; the result is the same as adding them one by one in order.
   void AddMany(const std::vector<std::string>& words);
@@ -56,10 +62,6 @@ class WordList {
   int IndexOfWord(std::string_view w) const;
 
  private:
-  struct Span {
-    uint32_t offset;
-    uint32_t length;
-  };
   Span Store(std::string_view s);
   std::string_view ViewOf(const Span& e) const {
     return std::string_view(store_.data() + e.offset, e.length);
