@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "lists/editor.h"
 #include "lists/password.h"
@@ -187,8 +188,8 @@ class TForm1 {
   bool AwardsAllowed();
   void RemoveCommonWords();
   // Adds the player's words that `target` lacks, in capitalised form; gives
-  // how many were added.
-  int Learn(WordList& target);
+  // the words added.
+  std::vector<std::string> Learn(WordList& target);
 
   // ---- lists (src/lists) private state ----
   void EnterListMode(uint8_t mode);

@@ -60,7 +60,7 @@ void TForm1::RemoveCommonWords() {
   KeepUnmarked(prog, dropProg);
 }
 
-int TForm1::Learn(WordList& target) {
+std::vector<std::string> TForm1::Learn(WordList& target) {
   const WordList& user = ListUser.items;
   std::vector<std::string> keys;
   keys.reserve(static_cast<size_t>(user.Count()));
@@ -86,8 +86,21 @@ int TForm1::Learn(WordList& target) {
     if (present.insert(keys[static_cast<size_t>(i)]).second) added.push_back(CapitalisedForm(user.View(i)));
   }
   target.AddMany(added);
-  return static_cast<int>(added.size());
+  return added;
 }
+
+namespace {
+
+// Takes words just learnt out of the list again. They were new words, so no
+// other entry holds the same bytes.
+void Unlearn(WordList& list, const std::vector<std::string>& added) {
+  const std::unordered_set<std::string_view> words(added.begin(), added.end());
+  std::vector<char> drop(static_cast<size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) drop[static_cast<size_t>(i)] = words.count(list.View(i)) ? 1 : 0;
+  KeepUnmarked(list, drop);
+}
+
+}  // namespace
 
 void TForm1::N9Click() {
   if (Playing) return;
@@ -109,7 +122,12 @@ void TForm1::N9Click() {
   Label3.caption = WordCountCaption(ListUser);
   if (!ListUser.items.Empty()) {
     if (UseExperience) Learn(ListBuf.items);
-    if (AutoExtend && Learn(ListMyWord.items) > 0 && !SaveList(ListMyWord.items, LibraryPath)) return;
+    if (AutoExtend) {
+      const std::vector<std::string> learnt = Learn(ListMyWord.items);
+      // A dictionary that could not be saved keeps what its file holds, so
+      // that a repeated step learns the words again and saves them.
+      if (!learnt.empty() && !SaveList(ListMyWord.items, LibraryPath)) return Unlearn(ListMyWord.items, learnt);
+    }
   }
   if (!ListBuf.items.Empty()) {
     const std::string path = PathOf(ProgramListName(WordNumber));
