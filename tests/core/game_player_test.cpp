@@ -197,5 +197,25 @@ TEST(PlayerWords, TheGameEndsWhileTheDeletionQuestionIsOpen) {
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), (Strings{"Пар", "Пора"}));
 }
 
+// While the deletion question waits, a new game starts and resumes the saved
+// list: the confirmed deletion must not hit another word in its place.
+TEST(PlayerWords, TheDeletionNeverHitsAnotherWord) {
+  Game g;
+  WriteBoard(g, "ПАРОХОД");
+  TForm1& f = StartGame(g);
+  g.Enter("ход");
+  g.Enter("пар");
+  f.N8Click();  // saves Пар, Ход
+  f.ListUser.itemIndex = 1;
+  g.dir.WriteWords("LWU1.txt", {"Дар", "Ор"});
+  OnFirstBox(g, [&] { f.N2Click(); });  // resumes Дар, Ор
+  g.dialogs.Answer(BoxAnswer::Ok);      // the resume question
+  g.dialogs.Answer(BoxAnswer::Ok);      // delete Ход
+  f.ListUserClick();
+  EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Дар", "Ор"}));
+  EXPECT_TRUE(f.Playing);
+  EXPECT_EQ(f.ActiveControl, Focus::Edit1);
+}
+
 }  // namespace
 }  // namespace furba::test
