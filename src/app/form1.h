@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "game/wordindex.h"
 #include "lists/editor.h"
 #include "lists/password.h"
 #include "platform/models.h"
@@ -152,16 +153,16 @@ class TForm1 {
   // Comparison forms of ListProg's entries during a game: the duplicate index
   // of the program's search. Built at game start, dropped at game end; while
   // it is not built the search looks through ListProg itself.
-  std::unordered_set<std::string> progWords_;
+  WordIndex progWords_;
   bool progIndexed_ = false;
   void StartSearchIndex();
-  void DropSearchIndex();
+  // `release`: give the memory back too (at game end).
+  void DropSearchIndex(bool release = false);
   // The reference word of one search pass and its letter counts.
   struct SearchRef;
   SearchRef SearchReference() const;
-  // Tests dictionary entry `index`; when it joins the program's list, enters it
-  // in the index and gives the text to add (trimmed, in its stored case).
-  bool TakeEntry(const SearchRef& ref, int index, std::string& word);
+  // True, and entered in the index, when ListProg lacks this comparison form.
+  bool NewProgramWord(std::string_view key);
   void SearchWholeDictionary();
   // Empties the board's lists for a new game and forgets the last one.
   void ClearBoard();

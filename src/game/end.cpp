@@ -24,7 +24,7 @@ void TForm1::EndGame() {
   if (!Playing) return;
 
   ListBuf.items.Clear();
-  DropSearchIndex();
+  DropSearchIndex(true);
   if (ListProg.items.Count() > 0) {
     std::vector<std::string> full;
     full.reserve(static_cast<size_t>(ListProg.items.Count()));

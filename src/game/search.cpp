@@ -29,6 +29,31 @@ std::string_view TrimmedView(std::string_view s) {
   return s;
 }
 
+// The tests of a trimmed dictionary entry before the duplicate test: not
+// empty, long enough, and the composition test (the rule of CanCompose)
+// against the reference word's letter counts, done as the entry is read so
+// that its first blank or surplus letter ends it: most entries stop at their
+// first letters. On success
+// `upper` holds the entry's comparison form. `used` is all zero before and after.
+inline bool Qualifies(std::string_view entry, bool noReference, const LetterCounts& counts, int minLetters,
+                      uint8_t* used, char* upper) {
+  if (noReference || entry.empty()) return false;
+  if (static_cast<int>(entry.size()) < minLetters) return false;
+  size_t k = 0;
+  bool composable = true;
+  for (; k < entry.size(); ++k) {
+    const auto u = static_cast<unsigned char>(kUpper[static_cast<unsigned char>(entry[k])]);
+    if (u == ' ' || used[u] >= counts[u]) {
+      composable = false;
+      break;
+    }
+    ++used[u];
+    upper[k] = static_cast<char>(u);
+  }
+  for (size_t j = 0; j < k; ++j) used[static_cast<unsigned char>(upper[j])] = 0;
+  return composable;
+}
+
 }  // namespace
 
 struct TForm1::SearchRef {
@@ -44,54 +69,52 @@ TForm1::SearchRef TForm1::SearchReference() const {
 }
 
 void TForm1::StartSearchIndex() {
-  progWords_.clear();
-  progWords_.reserve(static_cast<size_t>(ListProg.items.Count()) * 2);
-  for (int i = 0; i < ListProg.items.Count(); ++i) progWords_.insert(ComparisonForm(ListProg.items.View(i)));
+  progWords_.Clear();
+  progWords_.Reserve(static_cast<size_t>(ListProg.items.Count()));
+  for (int i = 0; i < ListProg.items.Count(); ++i) progWords_.Insert(ComparisonForm(ListProg.items.View(i)));
   progIndexed_ = true;
 }
 
-void TForm1::DropSearchIndex() {
-  progWords_.clear();
-  progWords_.rehash(0);
+void TForm1::DropSearchIndex(bool release) {
+  progWords_.Clear(release);
   progIndexed_ = false;
 }
 
-bool TForm1::TakeEntry(const SearchRef& ref, int index, std::string& word) {
-  if (index < 0 || index >= ListMyWord.items.Count()) return false;
-  const std::string_view entry = TrimmedView(ListMyWord.items.View(index));
-  if (ref.word.empty() || entry.empty()) return false;
-  if (static_cast<int>(entry.size()) < MinLetters) return false;
-  char upper[kMaxWord];
-  for (size_t k = 0; k < entry.size(); ++k) upper[k] = kUpper[static_cast<unsigned char>(entry[k])];
-  const std::string_view key(upper, entry.size());
-  if (!CanCompose(key, ref.counts)) return false;
-  if (progIndexed_) {
-    if (!progWords_.emplace(key).second) return false;
-  } else if (ListProg.items.IndexOfWord(key) >= 0) {
-    return false;
-  }
-  word.assign(entry);
-  return true;
+bool TForm1::NewProgramWord(std::string_view key) {
+  if (progIndexed_) return progWords_.Insert(key);
+  return ListProg.items.IndexOfWord(key) < 0;
 }
 
 bool TForm1::TryDictionaryWord() {
-  std::string word;
-  if (!TakeEntry(SearchReference(), ScanIndex, word)) return false;
-  ListProg.items.Add(word);
+  if (ScanIndex < 0 || ScanIndex >= ListMyWord.items.Count()) return false;
+  const SearchRef ref = SearchReference();
+  const std::string_view entry = TrimmedView(ListMyWord.items.View(ScanIndex));
+  uint8_t used[256] = {};
+  char upper[kMaxWord];
+  if (!Qualifies(entry, ref.word.empty(), ref.counts, MinLetters, used, upper)) return false;
+  if (!NewProgramWord(std::string_view(upper, entry.size()))) return false;
+  ListProg.items.Add(entry);
   return true;
 }
 
 void TForm1::SearchWholeDictionary() {
   const SearchRef ref = SearchReference();
-  std::vector<std::string> found;
-  std::string word;
-  const int count = ListMyWord.items.Count();
+  const WordList& dictionary = ListMyWord.items;
+  std::vector<int> taken;
+  uint8_t used[256] = {};
+  char upper[kMaxWord];
+  const int count = dictionary.Count();
   for (int i = 0; i < count; ++i) {
     ScanIndex = i;
-    if (TakeEntry(ref, i, word)) found.push_back(word);
+    const std::string_view entry = TrimmedView(dictionary.View(i));
+    if (!Qualifies(entry, ref.word.empty(), ref.counts, MinLetters, used, upper)) continue;
+    if (NewProgramWord(std::string_view(upper, entry.size()))) taken.push_back(i);
   }
   // Nothing looks at the list during the pass, so the words go in by one
   // merge, in the order one-by-one insertion would give.
+  std::vector<std::string> found;
+  found.reserve(taken.size());
+  for (int i : taken) found.emplace_back(TrimmedView(dictionary.View(i)));
   ListProg.items.AddMany(found);
 }
 

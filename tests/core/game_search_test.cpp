@@ -5,6 +5,9 @@
 
 #include <random>
 
+#include <unordered_set>
+
+#include "game/wordindex.h"
 #include "game_helpers.h"
 #include "support/fakes.h"
 #include "words/text.h"
@@ -14,6 +17,30 @@ namespace furba::test {
 namespace {
 
 using Strings = std::vector<std::string>;
+
+TEST(ProgramSearch, TheWordIndexIsASet) {
+  std::mt19937 rng(5);
+  WordIndex index;
+  std::unordered_set<std::string> reference;
+  for (int round = 0; round < 3; ++round) {
+    for (int n = 0; n < 20000; ++n) {
+      std::string w;
+      for (int k = std::uniform_int_distribution<int>(0, 6)(rng); k > 0; --k) w += static_cast<char>('a' + rng() % 5);
+      EXPECT_EQ(index.Insert(w), reference.insert(w).second) << w;
+    }
+    EXPECT_EQ(index.Size(), reference.size());
+    for (const auto& w : reference) EXPECT_TRUE(index.Contains(w)) << w;
+    EXPECT_FALSE(index.Contains("abcdefgh"));
+    index.Clear(round == 1);
+    reference.clear();
+    EXPECT_EQ(index.Size(), 0u);
+    EXPECT_FALSE(index.Contains(""));
+  }
+  // A word is at most 255 bytes: longer text counts as its first 255.
+  EXPECT_TRUE(index.Insert(std::string(300, 'x')));
+  EXPECT_FALSE(index.Insert(std::string(255, 'x')));
+  EXPECT_TRUE(index.Contains(std::string(256, 'x')));
+}
 
 TEST(ProgramSearch, WhichEntriesJoin) {
   struct Case {
