@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
+#include "game/wordindex.h"
 #include "lists/editor.h"
 #include "lists/password.h"
 #include "platform/models.h"
@@ -150,9 +153,29 @@ class TForm1 {
 
   // ---- game (src/game) private state ----
   // Comparison forms of ListProg's entries during a game: the duplicate index
-  // of the program's search.
-  std::unordered_set<std::string> progWords_;
+  // of the program's search. Built at game start, dropped at game end; while
+  // it is not built the search looks through ListProg itself.
+  WordIndex progWords_;
+  bool progIndexed_ = false;
   void StartSearchIndex();
+  // `release`: give the memory back too (at game end).
+  void DropSearchIndex(bool release = false);
+  // The reference word of one search pass and its letter counts.
+  struct SearchRef;
+  SearchRef SearchReference() const;
+  // True, and entered in the index, when ListProg lacks this comparison form.
+  bool NewProgramWord(std::string_view key);
+  void SearchWholeDictionary();
+  // Empties the board's lists for a new game and forgets the last one.
+  void ClearBoard();
+  // Counts every clearing of the board, so that a start can tell whether
+  // another command took the board over while one of its boxes was open.
+  uint32_t boardGeneration_ = 0;
+  // An entry that never counts as a word of a game: withdrawn or too short.
+  bool OutOfPlay(std::string_view entry) const;
+  void DropOutOfPlay(WordList& list) const;
+  // Beeps and shows the error box for a word file that could not be read.
+  void ReportReadFailure(const std::string& path, int error);
   // What the last game belonged to, so the awards step never writes its lists
   // over another word's files.
   struct LastGame {
@@ -162,6 +185,14 @@ class TForm1 {
     std::string storedList;  // the LWP file's bytes as the game loaded them ("" if none)
     bool storedExisted = false;
   } lastGame_;
+  // The awards step may write: the board still holds the last game of the
+  // word now chosen, and its stored list is as that game found it. Otherwise
+  // beeps and says why.
+  bool AwardsAllowed();
+  void RemoveCommonWords();
+  // Adds the player's words that `target` lacks, in capitalised form; gives
+  // the words added.
+  std::vector<std::string> Learn(WordList& target);
 
   // ---- lists (src/lists) private state ----
   void EnterListMode(uint8_t mode);

@@ -122,7 +122,7 @@ void WordList::AddMany(const std::vector<std::string>& words) {
   added.reserve(words.size());
   for (const auto& w : words) added.push_back(Store(w));
   auto less = [this](const Span& a, const Span& b) { return CollateLess(ViewOf(a), ViewOf(b)); };
-  std::stable_sort(added.begin(), added.end(), less);
+  if (!std::is_sorted(added.begin(), added.end(), less)) std::stable_sort(added.begin(), added.end(), less);
   std::vector<Span> merged;
   merged.reserve(entries_.size() + added.size());
   // std::merge takes from the first range on ties, which puts the new entries

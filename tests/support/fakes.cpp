@@ -29,6 +29,7 @@ BoxAnswer FakeDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButt
   b.buttons = buttons;
   b.text = U(text);
   shown.push_back(b);
+  if (log) log->push_back("box " + b.text);
   Wait();
   if (buttons == BoxButtons::Ok) {
     if (!answers.empty()) answers.pop_front();
@@ -98,6 +99,7 @@ void FakePlayer::Play() {
   playing = true;
   played.push_back(LastPart(fileName));
   calls.push_back("play");
+  if (log) log->push_back(name + " " + LastPart(fileName));
 }
 
 void FakePlayer::Stop() {
@@ -184,6 +186,9 @@ std::vector<std::string> TempDir::Files() const {
 // ---- Game ----
 
 Game::Game(bool withMedia) {
+  effects.name = "MP1";
+  music.name = "MP2";
+  dialogs.log = beeper.log = effects.log = music.log = &events;
   if (withMedia) {
     // The fake players read nothing, so the files need only exist.
     for (const char* n : {"Enter.wav", "Exit.wav", "Victoria.wav", "AblBla.wav", "Toilet.wav", "Roar.wav",
@@ -233,6 +238,7 @@ void Game::ClearRecords() {
   effects.calls.clear();
   music.played.clear();
   music.calls.clear();
+  events.clear();
 }
 
 }  // namespace furba::test

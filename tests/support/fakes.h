@@ -40,6 +40,8 @@ class FakeDialogs : public Dialogs {
   // What the editor dialog does while it is shown; answers OK by default.
   std::function<bool(WordEditor&)> editor;
   std::vector<ShownBox> shown;
+  // When set, every message box is also noted here as "box " + text (UTF-8).
+  std::vector<std::string>* log = nullptr;
 
   BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) override;
   bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,
@@ -60,7 +62,11 @@ class FakeDialogs : public Dialogs {
 class FakeBeeper : public Beeper {
  public:
   std::vector<unsigned> beeps;
-  void MessageBeep(unsigned kind) override { beeps.push_back(kind); }
+  std::vector<std::string>* log = nullptr;  // "beep " + kind
+  void MessageBeep(unsigned kind) override {
+    beeps.push_back(kind);
+    if (log) log->push_back("beep " + std::to_string(kind));
+  }
 };
 
 // Records every call; plays nothing. An open or stop that cuts a play off
@@ -73,6 +79,8 @@ class FakePlayer : public MediaPlayer {
   std::vector<std::string> played;  // file names (last part) of every Play, in order
   std::vector<std::string> calls;   // "open name", "play", "stop"
   bool playing = false;
+  std::string name;                         // "MP1" or "MP2"
+  std::vector<std::string>* log = nullptr;  // name + " " + file of every Play
   void SetFileName(const std::string& path) override { fileName = path; }
   void Open() override;
   void Play() override;
@@ -148,6 +156,8 @@ struct Game {
   FakeTicks ticks;
   FakeTimer timer;
   FakeCursor cursor;
+  // Boxes, beeps and plays of both players in the order they happened.
+  std::vector<std::string> events;
   std::unique_ptr<Platform> platform;
   std::unique_ptr<TForm1> form;
 

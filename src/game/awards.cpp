@@ -1,0 +1,145 @@
+// "Раздача слонов и прочих привилегий": after a game the words both sides
+// found leave both lists, and the program learns the player's other words:
+// into its stored list for the word and, with auto-extension, its dictionary.
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/form1.h"
+#include "game/common.h"
+#include "words/cp1251.h"
+#include "words/text.h"
+#include "words/wordfile.h"
+
+namespace furba {
+
+bool TForm1::AwardsAllowed() {
+  if (!lastGame_.valid) {
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("Ишь, шустрый ! Слонов раздают только после Игры. Сначала сыграй, Малявка !"));
+    return false;
+  }
+  bool same = WordNumber == lastGame_.number && Label1.caption == lastGame_.word;
+  if (same) {
+    const std::string path = PathOf(ProgramListName(WordNumber));
+    const bool exists = FileThere(path);
+    std::string bytes;
+    same = exists == lastGame_.storedExisted &&
+           (!exists || (ReadFileBytes(path, bytes) && bytes == lastGame_.storedList));
+  }
+  if (!same) {
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в "
+                          "Игре. Слонов не будет !"));
+    return false;
+  }
+  return true;
+}
+
+void TForm1::RemoveCommonWords() {
+  WordList& user = ListUser.items;
+  WordList& prog = ListProg.items;
+  // Where each word stands in ListProg, in list order, and how many of its
+  // copies are gone: the k-th match of a word takes its k-th copy.
+  struct Copies {
+    std::vector<int> at;
+    size_t taken = 0;
+  };
+  std::unordered_map<std::string, Copies> progCopies;
+  progCopies.reserve(static_cast<size_t>(prog.Count()));
+  for (int i = 0; i < prog.Count(); ++i) progCopies[ComparisonForm(prog.View(i))].at.push_back(i);
+  std::vector<char> dropUser(static_cast<size_t>(user.Count()));
+  std::vector<char> dropProg(static_cast<size_t>(prog.Count()));
+  for (int u = 0; u < user.Count(); ++u) {
+    const auto it = progCopies.find(ComparisonForm(user.View(u)));
+    if (it == progCopies.end() || it->second.taken == it->second.at.size()) continue;
+    dropProg[static_cast<size_t>(it->second.at[it->second.taken++])] = 1;
+    dropUser[static_cast<size_t>(u)] = 1;
+  }
+  KeepUnmarked(user, dropUser);
+  KeepUnmarked(prog, dropProg);
+}
+
+std::vector<std::string> TForm1::Learn(WordList& target) {
+  const WordList& user = ListUser.items;
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<size_t>(user.Count()));
+  for (int i = 0; i < user.Count(); ++i) keys.push_back(ComparisonForm(user.View(i)));
+  // One pass over the target finds which of the player's words it holds.
+  const std::unordered_set<std::string_view> wanted(keys.begin(), keys.end());
+  std::unordered_set<std::string_view> present;
+  char upper[kMaxWord];
+  for (int i = 0; i < target.Count() && present.size() < wanted.size(); ++i) {
+    std::string_view entry = target.View(i);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    for (size_t k = 0; k < entry.size(); ++k) {
+      upper[k] = entry[k];
+      UpperChar(upper[k]);
+    }
+    if (const auto it = wanted.find(std::string_view(upper, entry.size())); it != wanted.end()) {
+      present.insert(*it);
+    }
+  }
+  std::vector<std::string> added;
+  for (int i = 0; i < user.Count(); ++i) {
+    if (present.insert(keys[static_cast<size_t>(i)]).second) added.push_back(CapitalisedForm(user.View(i)));
+  }
+  target.AddMany(added);
+  return added;
+}
+
+namespace {
+
+// Takes words just learnt out of the list again. They were new words, so no
+// other entry holds the same bytes.
+void Unlearn(WordList& list, const std::vector<std::string>& added) {
+  const std::unordered_set<std::string_view> words(added.begin(), added.end());
+  std::vector<char> drop(static_cast<size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) drop[static_cast<size_t>(i)] = words.count(list.View(i)) ? 1 : 0;
+  KeepUnmarked(list, drop);
+}
+
+}  // namespace
+
+void TForm1::N9Click() {
+  if (Playing) return;
+  ListMode = 0;
+  if (!AwardsAllowed()) return;
+  Beep(kBeepAsterisk);
+  if (Box(BoxKind::Confirmation, W("Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?"),
+          BoxButtons::OkCancel) != BoxAnswer::Ok) {
+    Box(BoxKind::Confirmation, W("Удалите НЕ Правильные Слова из Списка !"), BoxButtons::Ok);
+    return;
+  }
+  // Other events ran while the box was open.
+  if (Playing || !AwardsAllowed()) return;
+
+  platform_.cursor.SetBusy(true);
+  if (!SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)))) return;
+  RemoveCommonWords();
+  Label2.caption = WordCountCaption(ListProg);
+  Label3.caption = WordCountCaption(ListUser);
+  if (!ListUser.items.Empty()) {
+    if (UseExperience) Learn(ListBuf.items);
+    if (AutoExtend) {
+      const std::vector<std::string> learnt = Learn(ListMyWord.items);
+      // A dictionary that could not be saved keeps what its file holds, so
+      // that a repeated step learns the words again and saves them.
+      if (!learnt.empty() && !SaveList(ListMyWord.items, LibraryPath)) return Unlearn(ListMyWord.items, learnt);
+    }
+  }
+  if (!ListBuf.items.Empty()) {
+    const std::string path = PathOf(ProgramListName(WordNumber));
+    if (!SaveList(ListBuf.items, path)) return;
+    // The stored list changed, by this step: a second run is still allowed.
+    std::string bytes;
+    if (ReadFileBytes(path, bytes)) {
+      lastGame_.storedExisted = true;
+      lastGame_.storedList = std::move(bytes);
+    }
+  }
+  platform_.cursor.SetBusy(false);
+}
+
+}  // namespace furba

@@ -1,0 +1,69 @@
+#include "game/common.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "app/form1.h"
+#include "words/cp1251.h"
+#include "words/text.h"
+
+namespace furba {
+
+FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY);
+  if (fd < 0) return FileResult{errno};
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      bytes.clear();
+      return FileResult{err};
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return {};
+}
+
+void KeepUnmarked(WordList& list, const std::vector<char>& drop) {
+  if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;
+  std::vector<std::string> kept;
+  kept.reserve(static_cast<size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) {
+    if (!drop[static_cast<size_t>(i)]) kept.emplace_back(list.View(i));
+  }
+  // The kept entries are in list order already, so for a sorted list the one
+  // merge into the emptied list leaves them exactly in that order.
+  list.Clear();
+  list.AddMany(kept);
+}
+
+bool TForm1::OutOfPlay(std::string_view entry) const {
+  const std::string text = Trimmed(entry);
+  return !text.empty() && (text[0] == '*' || static_cast<int>(text.size()) < MinLetters);
+}
+
+void TForm1::DropOutOfPlay(WordList& list) const {
+  std::vector<char> drop(static_cast<size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) drop[static_cast<size_t>(i)] = OutOfPlay(list.View(i)) ? 1 : 0;
+  KeepUnmarked(list, drop);
+}
+
+void TForm1::ReportReadFailure(const std::string& path, int error) {
+  platform_.cursor.SetBusy(false);
+  Beep(kBeepCriticalStop);
+  Box(BoxKind::Error,
+      W("Не удалось прочитать файл ") + Utf8ToCp1251(path) + " (" + ReasonText(error) + ").");
+}
+
+}  // namespace furba

@@ -1,0 +1,18 @@
+#pragma once
+// Small pieces the game's handlers share.
+#include <string>
+#include <vector>
+
+#include "words/wordfile.h"
+#include "words/wordlist.h"
+
+namespace furba {
+
+// Reads a whole file (its name matched without regard to letter case).
+FileResult ReadFileBytes(const std::string& path, std::string& bytes);
+
+// Removes the entries marked in `drop` (one mark per entry) in one pass; the
+// others keep their order.
+void KeepUnmarked(WordList& list, const std::vector<char>& drop);
+
+}  // namespace furba

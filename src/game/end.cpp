@@ -1,0 +1,63 @@
+// The end of a game, by "Стоп" or by the clock: the program's full list is
+// kept for the awards step, the revealed part is shown beside the player's
+// list, the player's list is saved and the verdict given.
+#include <vector>
+
+#include "app/form1.h"
+#include "words/cp1251.h"
+#include "words/text.h"
+#include "words/wordfile.h"
+
+namespace furba {
+
+void TForm1::N8Click() {
+  Choosing = false;
+  ListMode = 0;
+  if (Playing) EndGame();
+}
+
+void TForm1::EndGame() {
+  Timer1.SetEnabled(false);
+  platform_.cursor.SetBusy(true);
+  PlayEffect(PathOf("Victoria.wav"));
+  // A missing sound shows a box; if the game was ended meanwhile, it is over.
+  if (!Playing) return;
+
+  ListBuf.items.Clear();
+  DropSearchIndex(true);
+  if (ListProg.items.Count() > 0) {
+    std::vector<std::string> full;
+    full.reserve(static_cast<size_t>(ListProg.items.Count()));
+    for (int i = 0; i < ListProg.items.Count(); ++i) full.push_back(Trimmed(ListProg.items.View(i)));
+    ListBuf.items.AddMany(full);
+
+    DropOutOfPlay(ListProg.items);
+    int keep = ListProg.items.Count();
+    if (ListUser.items.Count() < ListProg.items.Count()) keep = ListUser.items.Count() + 1;
+    // The list is sorted: the revealed words are its last `keep` entries.
+    ListProg.items.DeleteRange(0, ListProg.items.Count() - keep);
+  }
+  const bool programWins = ListUser.items.Count() < ListProg.items.Count();
+
+  BitBtn1.enabled = Edit1.enabled = false;
+  Label4.visible = Label6.visible = Image3.visible = Label5.visible = false;
+  Playing = false;
+  Label2.visible = Image2.visible = ListProg.visible = true;
+  Label2.caption = WordCountCaption(ListProg);
+  Label3.caption = WordCountCaption(ListUser);
+  // The game is over even when the player's list cannot be saved: the error
+  // box has told so, and the verdict still follows.
+  SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)));
+  platform_.cursor.SetBusy(false);
+
+  Beep(kBeepAsterisk);
+  if (programWins) {
+    PlayEffect(PathOf("AblBla.wav"));
+    Box(BoxKind::Information, W("Эх ты, - ФУРБА !  Не забудь Слона забрать ..."));
+  } else {
+    PlayEffect(PathOf("Exit.wav"));
+    Box(BoxKind::Information, W("А ты, вообще-то, ничего !  Не забудь Слона забрать ..."));
+  }
+}
+
+}  // namespace furba

@@ -1,0 +1,105 @@
+// "Старт": clears the board, loads the program's stored list for the chosen
+// word, offers to resume the player's saved game, starts the music, lets the
+// program search its dictionary (unless it is slow) and starts the clock.
+#include "app/form1.h"
+#include "game/common.h"
+#include "words/cp1251.h"
+#include "words/text.h"
+#include "words/wordfile.h"
+
+namespace furba {
+
+void TForm1::ClearBoard() {
+  ListBuf.items.Clear();
+  ListProg.items.Clear();
+  ListUser.items.Clear();
+  DropSearchIndex();
+  lastGame_ = LastGame{};
+  ++boardGeneration_;
+}
+
+void TForm1::N2Click() {
+  if (Playing) return;
+  platform_.cursor.SetBusy(true);
+  ListMode = 0;
+  ScanIndex = -1;
+  ClearBoard();
+  Label2.visible = Image2.visible = ListProg.visible = false;
+  Label3.caption.clear();
+  Label6.caption.clear();
+  Label4.caption = "00:00";
+  Label4.visible = Label6.visible = Image3.visible = Label5.visible = true;
+  if (WordNumber <= 0) {
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("НЕ задано СЛОВО для игры !!!"));
+    platform_.cursor.SetBusy(false);
+    return;
+  }
+  Choosing = false;
+  ListProg.items.SetSorted(true);
+
+  // The word this game belongs to, and its stored list as loaded.
+  LastGame game;
+  game.valid = true;
+  game.number = WordNumber;
+  game.word = Label1.caption;
+  const uint32_t board = boardGeneration_;
+  // A box lets other events run; the start goes on only if nobody took the
+  // board, chose another word or entered a mode meanwhile.
+  auto startStands = [&] {
+    return boardGeneration_ == board && !Playing && WordNumber == game.number &&
+           Label1.caption == game.word && ListMode == 0 && !Choosing && ListProg.items.Sorted();
+  };
+  auto abandon = [&] { platform_.cursor.SetBusy(false); };
+
+  const std::string programPath = PathOf(ProgramListName(WordNumber));
+  if (FileThere(programPath)) {
+    std::string bytes;
+    if (const FileResult r = ReadFileBytes(programPath, bytes); !r) {
+      ReportReadFailure(programPath, r.error);
+      return;
+    }
+    game.storedExisted = true;
+    game.storedList = bytes;
+    ParseWordFile(std::move(bytes), ListProg.items);
+  } else {
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!"));
+    if (!startStands()) return abandon();
+  }
+
+  const std::string playerPath = PathOf(PlayerListName(WordNumber));
+  if (FileThere(playerPath)) {
+    const BoxAnswer resume = Box(BoxKind::Confirmation,
+                                 W("Внимание ! Программа обнаружила на диске Вашу Игру для этого "
+                                   "слова. Вы желаете ее возобновить ?"),
+                                 BoxButtons::OkCancel);
+    if (!startStands()) return abandon();
+    if (resume == BoxAnswer::Ok) {
+      if (const FileResult r = LoadWordList(ListUser.items, playerPath); !r) {
+        ReportReadFailure(playerPath, r.error);
+        return;
+      }
+      DropOutOfPlay(ListUser.items);
+    }
+  }
+  Label3.caption = WordCountCaption(ListUser);
+  Playing = true;
+  lastGame_ = std::move(game);
+
+  TrackNumber = 1;
+  PlayTrack(PathOf("Canon.mid"));
+  // A missing track shows a box; the game must still be this one and running.
+  if (boardGeneration_ != board || !Playing) return abandon();
+
+  StartSearchIndex();
+  if (!SlowProgram) SearchWholeDictionary();
+  BitBtn1.enabled = Edit1.enabled = true;
+  FocusEdit1();
+  ScanIndex = -1;
+  StartTick = NowTick = platform_.ticks.GetTickCount();
+  Timer1.SetEnabled(true);
+  platform_.cursor.SetBusy(false);
+}
+
+}  // namespace furba
