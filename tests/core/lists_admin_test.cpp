@@ -237,7 +237,7 @@ TEST(ReferenceDelete, FailureUndoesEverythingAndSaysWhichFile) {
     Game g;
     WriteFive(g);
     const auto before = WordFiles(g.dir);
-    FailingOps ops;
+    ScriptedFailOps ops;
     ops.fail = c.fail;
     TForm1& f = g.Start(&ops);
     f.N16Click();
@@ -283,7 +283,7 @@ TEST(ReferenceDelete, RenameNoReplaceNeverReplaces) {
 TEST(ReferenceDelete, FailedUndoIsReported) {
   Game g;
   WriteFive(g);
-  FailingOps ops;
+  ScriptedFailOps ops;
   ops.fail = [](const std::string& call, const std::string& from, const std::string& to) {
     if (call != "rename-noreplace") return 0;
     if (EndsWith(from, "/LWP4.txt")) return EIO;                                 // the move that fails
@@ -311,7 +311,7 @@ TEST(ReferenceDelete, FailedUndoIsReported) {
 TEST(ReferenceDelete, OldFilesThatCannotBeRemovedAreNamed) {
   Game g;
   WriteFive(g);
-  FailingOps ops;
+  ScriptedFailOps ops;
   ops.fail = [](const std::string& call, const std::string& path, const std::string&) {
     return call == "unlink" && EndsWith(path, "/.LWP2.txt.deleted") ? EIO : 0;
   };

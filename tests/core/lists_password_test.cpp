@@ -99,7 +99,7 @@ TEST(EditPassword, ChangeRefusesUnusablePasswordsAndKeepsTheOldFile) {
   EXPECT_EQ(store.Change(""), EINVAL);
   EXPECT_EQ(store.Change("    "), EINVAL);
   EXPECT_EQ(store.Change(std::string(256, 'x')), EINVAL);
-  FailingOps ops;
+  ScriptedFailOps ops;
   ops.fail = [](const std::string& call, const std::string&, const std::string&) {
     return call == "rename" ? EIO : 0;
   };

@@ -52,7 +52,7 @@ class Trace {
 // The real file system, except where `fail` answers an errno for a call:
 // fail(call, path, second path) with call "rename", "rename-noreplace",
 // "unlink" or "create".
-class FailingOps : public FileOps {
+class ScriptedFailOps : public FileOps {
  public:
   std::function<int(const std::string&, const std::string&, const std::string&)> fail;
 

@@ -199,6 +199,9 @@ TEST_F(MainWindowTest, FunctionKeysReachTheirItems) {
       {Qt::Key_F4, "N2Click"}, {Qt::Key_F6, "N8Click"}, {Qt::Key_F9, "N14Click"}};
   for (const auto& [key, name] : keys) {
     handled.clear();
+    // A box that a handler showed took the activation; the player comes back.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, key);
     EXPECT_EQ(Count(name), 1) << name;
     EXPECT_EQ(handled.size(), 1u) << name;
@@ -254,6 +257,7 @@ TEST_F(MainWindowTest, HandlersChangeOfEdit1TextIsShown) {
 
 TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
   MainWindow& w = Open();
+  DismissBoxes dismiss;  // the deletion question of ListUser is answered Cancel
   for (const char* word : {"альфа", "бета", "гамма"}) form->ListProg.items.Add(C(word));
   form->ListProg.visible = true;
   for (const char* word : {"кот", "пёс"}) form->ListUser.items.Add(C(word));
@@ -265,15 +269,23 @@ TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
     TListBox* box;
     const char* handler;
   } cases[] = {{w.listProg(), &form->ListProg, "ListProgClick"}, {w.listUser(), &form->ListUser, "ListUserClick"}};
+  // The entry each handler was given: ListUserClick clears the selection once
+  // it has asked its question, so the row is taken as the view chooses it.
+  std::map<std::string, int> seenIndex;
+  for (const auto& c : cases) {
+    const std::string name = c.handler;
+    QObject::connect(c.view, &qt::ListBoxView::chosen, &w, [&seenIndex, name](int row) { seenIndex[name] = row; });
+  }
+  auto Seen = [&](const Case& c) { return seenIndex[c.handler]; };
   for (const auto& c : cases) {
     handled.clear();
     const QRect r = c.view->visualRect(c.view->model()->index(1, 0));
     QTest::mouseClick(c.view->viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(c.box->itemIndex, 1) << c.handler;
+    EXPECT_EQ(Seen(c), 1) << c.handler;
     EXPECT_EQ(Count(c.handler), 1) << c.handler;
     // The keyboard moves the selection and chooses as well.
     QTest::keyClick(c.view, Qt::Key_Up);
-    EXPECT_EQ(c.box->itemIndex, 0) << c.handler;
+    EXPECT_EQ(Seen(c), 0) << c.handler;
     EXPECT_EQ(Count(c.handler), 2) << c.handler;
     EXPECT_EQ(handled.size(), 2u) << c.handler;
     // A drag with the button down chooses the entry it ends on, once.
@@ -283,7 +295,7 @@ TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(c.view->viewport(), &move);
     QTest::mouseRelease(c.view->viewport(), Qt::LeftButton, {}, r2.center());
-    EXPECT_EQ(c.box->itemIndex, 1) << c.handler;
+    EXPECT_EQ(Seen(c), 1) << c.handler;
     EXPECT_EQ(Count(c.handler), 3) << c.handler;
     // A double click chooses once, by its first click.
     handled.clear();
@@ -297,7 +309,7 @@ TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
       QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
       QApplication::sendEvent(c.view->viewport(), &e);
     }
-    EXPECT_EQ(c.box->itemIndex, 0) << c.handler;
+    EXPECT_EQ(Seen(c), 0) << c.handler;
     EXPECT_EQ(Count(c.handler), 1) << c.handler;
   }
   // The shown entries are the model's; a changed list is shown anew without
