@@ -13,7 +13,7 @@ namespace furba::qt {
 
 WordListModel::WordListModel(const WordList& list, QObject* parent) : QAbstractListModel(parent), list_(list) {
   rows_ = list_.Count();
-  fingerprint_ = Fingerprint();
+  version_ = list_.Version();
 }
 
 int WordListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -25,19 +25,11 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const {
   return QString::fromStdString(Cp1251ToUtf8(list_.View(index.row())));
 }
 
-size_t WordListModel::Fingerprint() const {
-  size_t h = static_cast<size_t>(list_.Count());
-  const std::hash<std::string_view> hash;
-  for (int i = 0; i < list_.Count(); ++i) h = (h * 1000003u) ^ hash(list_.View(i));
-  return h;
-}
-
 bool WordListModel::Sync() {
-  const size_t f = Fingerprint();
-  if (f == fingerprint_ && rows_ == list_.Count()) return false;
+  if (version_ == list_.Version() && rows_ == list_.Count()) return false;
   beginResetModel();
   rows_ = list_.Count();
-  fingerprint_ = f;
+  version_ = list_.Version();
   endResetModel();
   return true;
 }
@@ -45,7 +37,7 @@ bool WordListModel::Sync() {
 void WordListModel::Reset() {
   beginResetModel();
   rows_ = list_.Count();
-  fingerprint_ = Fingerprint();
+  version_ = list_.Version();
   endResetModel();
 }
 

@@ -21,10 +21,9 @@ class WordListModel : public QAbstractListModel {
   void Reset();
 
  private:
-  size_t Fingerprint() const;
   const WordList& list_;
   int rows_ = 0;  // the count the views know; the list may change before Sync
-  size_t fingerprint_ = 0;
+  uint64_t version_ = 0;
 };
 
 // The view of one TListBox. A mouse click or a keyboard move onto an entry is

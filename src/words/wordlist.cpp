@@ -45,6 +45,7 @@ int CollateCompare(std::string_view a, std::string_view b) {
 }
 
 void WordList::SetSorted(bool sorted) {
+  ++version_;
   if (sorted && !sorted_) {
     sorted_ = true;
     SortEntries();
@@ -68,6 +69,7 @@ WordList::Span WordList::Store(std::string_view s) {
 }
 
 int WordList::Add(std::string_view s) {
+  ++version_;
   const Span e = Store(s);
   if (!sorted_) {
     entries_.push_back(e);
@@ -83,6 +85,7 @@ int WordList::Add(std::string_view s) {
 }
 
 void WordList::Insert(int i, std::string_view s) {
+  ++version_;
   if (i < 0 || i > Count()) throw std::out_of_range("WordList insert");
   const Span e = Store(s);
   entries_.insert(entries_.begin() + i, e);
@@ -91,6 +94,7 @@ void WordList::Insert(int i, std::string_view s) {
 void WordList::Delete(int i) { DeleteRange(i, 1); }
 
 void WordList::DeleteRange(int first, int n) {
+  ++version_;
   if (n <= 0) return;
   if (first < 0 || first + n > Count()) throw std::out_of_range("WordList delete");
   for (int k = first; k < first + n; ++k) live_bytes_ -= entries_[static_cast<size_t>(k)].length;
@@ -99,6 +103,7 @@ void WordList::DeleteRange(int first, int n) {
 }
 
 void WordList::Clear() {
+  ++version_;
   entries_.clear();
   store_.clear();
   store_.shrink_to_fit();
@@ -106,6 +111,7 @@ void WordList::Clear() {
 }
 
 void WordList::Assign(std::string&& store, std::vector<Span>&& entries) {
+  ++version_;
   store_ = std::move(store);
   entries_ = std::move(entries);
   live_bytes_ = 0;
@@ -114,6 +120,7 @@ void WordList::Assign(std::string&& store, std::vector<Span>&& entries) {
 }
 
 void WordList::AddMany(const std::vector<std::string>& words) {
+  ++version_;
   if (!sorted_) {
     for (const auto& w : words) Add(w);
     return;

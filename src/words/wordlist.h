@@ -58,6 +58,9 @@ class WordList {
   void AddMany(const std::vector<std::string>& words);
 
   std::vector<std::string> Items() const;
+  // Grows at every change of the entries: a view can tell cheaply whether to
+  // show the list anew.
+  uint64_t Version() const { return version_; }
   // Index of the first entry whose comparison form equals that of w, or -1.
   int IndexOfWord(std::string_view w) const;
 
@@ -70,6 +73,7 @@ class WordList {
   void MaybeCompact();
 
   bool sorted_;
+  uint64_t version_ = 0;
   std::string store_;
   std::vector<Span> entries_;
   size_t live_bytes_ = 0;
