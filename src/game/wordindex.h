@@ -28,7 +28,7 @@ class WordIndex {
   size_t Find(std::string_view word, uint32_t hash) const;
   void Grow();
 
-  std::string store_;          // each word: its length byte, then its bytes
+  std::vector<char> store_;    // each word: its length byte, then its bytes
   std::vector<uint8_t> tags_;  // 0: free slot. A power of two in size, at most half full
   std::vector<uint32_t> at_;   // where the slot's word starts in store_
   size_t size_ = 0;

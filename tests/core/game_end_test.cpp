@@ -132,6 +132,37 @@ TEST(GameEnd, MatchesTheStepByStepEndOnRandomLists) {
   }
 }
 
+// The lists of the end and of the awards step take words by one merge; it
+// must give what adding them one by one gives, sorted input or not.
+TEST(GameEnd, OneMergeEqualsOneByOneInsertion) {
+  std::mt19937 rng(3);
+  const Strings pieces = {"а", "А", "б", "Б", " ", "ё", "Е"};
+  auto word = [&] {
+    std::string w;
+    for (int k = std::uniform_int_distribution<int>(0, 3)(rng); k > 0; --k)
+      w += C(pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(rng)]);
+    return w;
+  };
+  for (int round = 0; round < 200; ++round) {
+    WordList one(true), many(true);
+    for (int n = std::uniform_int_distribution<int>(0, 20)(rng); n > 0; --n) {
+      const std::string w = word();
+      one.Add(w);
+      many.Add(w);
+    }
+    std::vector<std::string> added;
+    for (int n = std::uniform_int_distribution<int>(0, 30)(rng); n > 0; --n) added.push_back(word());
+    if (round % 2 == 0) {
+      WordList sorted(true);
+      sorted.AddMany(added);
+      added = sorted.Items();
+    }
+    for (const auto& w : added) one.Add(w);
+    many.AddMany(added);
+    ASSERT_EQ(many.Items(), one.Items()) << round;
+  }
+}
+
 TEST(GameEnd, StopOutsideAGameOnlyLeavesTheModes) {
   Game g;
   WriteBoard(g, "ПАРОХОД");

@@ -221,7 +221,6 @@ TEST(WordFiles, SaveWritesCrLfAndEmptyFile) {
   EXPECT_EQ(PlayerListName(7), "LWU7.txt");
 }
 
-// Fails the k-th call of one kind of file operation.
 TEST(WordFiles, FailedSaveLeavesTheOldFileWhole) {
   // A list big enough for several writes.
   WordList big;
