@@ -249,13 +249,6 @@ bool TForm1::DeleteReferenceWord(int i) {
   }
   ListProg.items = std::move(rest);
   ListProg.itemIndex = -1;
-  // The last game's word moved one number down with its files, or is gone:
-  // the awards step must follow it, never write its lists under the old number.
-  if (lastGame_.number == n) {
-    lastGame_.number = -1;  // no word has this number
-  } else if (lastGame_.number > n) {
-    --lastGame_.number;
-  }
 
   if (const std::string left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
