@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <cstring>
 #include <sstream>
 
 #include "core/faults_ops.h"
