@@ -19,7 +19,10 @@ bool TForm1::AwardsAllowed() {
     Box(BoxKind::Error, W("Ишь, шустрый ! Слонов раздают только после Игры. Сначала сыграй, Малявка !"));
     return false;
   }
-  bool same = WordNumber == lastGame_.number && Label1.caption == lastGame_.word;
+  // ListProg must still hold the game's program words (sorted), not the
+  // reference list that choosing or administering shows in their place.
+  bool same = WordNumber == lastGame_.number && Label1.caption == lastGame_.word && !Choosing &&
+              ListProg.items.Sorted();
   if (same) {
     const std::string path = PathOf(ProgramListName(WordNumber));
     const bool exists = FileThere(path);

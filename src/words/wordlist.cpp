@@ -61,7 +61,13 @@ std::string_view WordList::View(int i) const {
 WordList::Span WordList::Store(std::string_view s) {
   s = s.substr(0, kMaxWord);
   // Copy first: s may point into store_ itself.
-  const std::string copy(s);
+  std::string copy(s);
+  // An entry is one line of its file: a line break or a Ctrl-Z in it (typed or
+  // pasted text) would split the file's lines or end its text there, and the
+  // entries after it would shift or be lost. They become blanks.
+  for (char& c : copy) {
+    if (c == '\r' || c == '\n' || c == '\x1A') c = ' ';
+  }
   Span e{static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(copy.size())};
   store_ += copy;
   live_bytes_ += copy.size();

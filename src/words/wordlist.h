@@ -35,7 +35,8 @@ class WordList {
   std::string operator[](int i) const { return Get(i); }
 
   // Sorted: inserted after the entries equal to it; unsorted: appended.
-  // Returns the entry's index. The text is cut to 255 bytes.
+  // Returns the entry's index. The text is cut to 255 bytes, and CR, LF and
+  // byte 26, which no line of a word file can hold, become blanks.
   int Add(std::string_view s);
   // Insert at position i (0..Count()); for an unsorted list only.
   void Insert(int i, std::string_view s);

@@ -1,0 +1,257 @@
+// A crash in the middle of a save: a child process runs the game and is
+// killed (SIGKILL) at a chosen call of the save, before or after it. The word
+// file it leaves is whole, the old one or the new one, never a mixture; a
+// fresh start loads it; and the temporary file a crash leaves behind disturbs
+// neither the next start nor the next save.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "core/faults_ops.h"
+#include "support/fakes.h"
+#include "words/wordfile.h"
+
+namespace furba::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+void WriteFolder(Game& g) {
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ"});
+  g.dir.WriteWords("LWP1.txt", {"Пар", "Ход", "*Знак"});
+  g.dir.WriteWords("LWU1.txt", {"Пора", "Род"});
+  Strings dictionary;
+  for (int i = 0; i < 12; ++i) dictionary.push_back("Слово" + std::to_string(100 + i));
+  g.dir.WriteWords("Library.txt", dictionary);
+}
+
+void PlayAndStop(Game& g, TForm1& f) {
+  g.dialogs.Answer(BoxAnswer::Cancel);  // the saved game is not resumed
+  f.N2Click();
+  g.Enter("пар");
+  g.Enter("хорда");
+  f.N8Click();
+}
+
+struct CrashSave {
+  const char* name;
+  std::string file;
+  std::function<void(Game&, TForm1&)> act;    // the action that saves `file`
+  std::function<Strings(Game&, TForm1&)> shown;  // what a fresh start shows of it
+};
+
+const std::vector<CrashSave>& Saves() {
+  static const std::vector<CrashSave> saves = {
+      {"dictionary in its editor", "Library.txt",
+       [](Game& g, TForm1& f) {
+         g.dialogs.editor = [&g](WordEditor& e) {
+           g.dialogs.Type("мачта");
+           e.BitBtn1Click();
+           return true;
+         };
+         f.N23Click();
+       },
+       [](Game&, TForm1& f) { return Game::Items(f.ListMyWord); }},
+      {"reference list on adding", "ListWord.txt",
+       [](Game& g, TForm1& f) {
+         g.dialogs.Type("самолет");
+         f.N15Click();
+       },
+       [](Game&, TForm1& f) { return Game::Items(f.ListProg); }},
+      {"player's list at the game end", "LWU1.txt", PlayAndStop,
+       [](Game& g, TForm1& f) {
+         g.dialogs.Answer(BoxAnswer::Ok);  // resumed
+         f.N2Click();
+         return Game::Items(f.ListUser);
+       }},
+      {"program's list at the awards", "LWP1.txt",
+       [](Game& g, TForm1& f) {
+         PlayAndStop(g, f);
+         f.N9Click();
+       },
+       [](Game&, TForm1& f) {
+         f.SlowProgram = true;  // the stored list alone
+         f.N2Click();
+         Strings all = Game::Items(f.ListProg);
+         return all;
+       }},
+  };
+  return saves;
+}
+
+// A crash point: before or after the n-th call of the file's save.
+struct Point {
+  FsCall call;
+  int nth;  // among the save's calls, 1-based
+  bool after;
+};
+
+constexpr size_t kWriteSize = 5;
+
+// The calls of a clean save of the file, and what the file then holds.
+std::vector<FsCall> CleanSave(const CrashSave& s, std::string& bytes) {
+  Game g;
+  WriteFolder(g);
+  FaultOps ops;
+  ops.maxWrite = kWriteSize;
+  TForm1& f = g.Start(&ops);
+  s.act(g, f);
+  bytes = g.dir.Read(s.file);
+  std::vector<FsCall> calls;
+  for (const FsCall& c : ops.calls)
+    if (c.file == s.file && IsSaveCall(c.kind)) calls.push_back(c);
+  return calls;
+}
+
+Strings ShownAfterStart(Game& g, const CrashSave& s) {
+  TForm1& f = g.Start();
+  return s.shown(g, f);
+}
+
+Strings Hidden(const TempDir& dir) {
+  Strings out;
+  for (const auto& name : dir.Files())
+    if (name[0] == '.') out.push_back(name);
+  return out;
+}
+
+TEST(FaultsCrash, KilledAtEveryCallOfASave) {
+  int crashes = 0, survived = 0;
+  for (const CrashSave& s : Saves()) {
+    SCOPED_TRACE(s.name);
+    std::string newBytes;
+    const std::vector<FsCall> calls = CleanSave(s, newBytes);
+    ASSERT_GE(std::count(calls.begin(), calls.end(), FsCall{"write", s.file}), 2) << "spread over several writes";
+    Strings oldShown, newShown, twiceShown;
+    std::string oldBytes;
+    {
+      Game g;
+      WriteFolder(g);
+      oldBytes = g.dir.Read(s.file);
+      oldShown = ShownAfterStart(g, s);
+    }
+    {
+      Game g;
+      WriteFolder(g);
+      TForm1& f = g.Start();
+      s.act(g, f);
+      newShown = ShownAfterStart(g, s);
+      // And once more from there, as a save after a crash that had replaced the file.
+      TForm1& again = g.Start();
+      s.act(g, again);
+      twiceShown = ShownAfterStart(g, s);
+    }
+    ASSERT_NE(oldShown, newShown);
+
+    std::vector<Point> points;
+    for (size_t i = 0; i < calls.size(); ++i) {
+      points.push_back({calls[i], static_cast<int>(i + 1), false});
+      points.push_back({calls[i], static_cast<int>(i + 1), true});
+    }
+    for (const Point& p : points) {
+      SCOPED_TRACE((p.after ? "after " : "before ") + p.call.kind + " (call " + std::to_string(p.nth) + ")");
+      const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+      Game g;
+      WriteFolder(g);
+      std::cout.flush();
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        FaultOps ops;
+        ops.maxWrite = kWriteSize;
+        int seen = 0;
+        auto check = [&](const FsCall& c, bool after) {
+          if (c.file != s.file || !IsSaveCall(c.kind)) return;
+          if (!after) ++seen;
+          if (seen == p.nth && after == p.after) ::raise(SIGKILL);
+        };
+        ops.before = [&](const FsCall& c) {
+          check(c, false);
+          return 0;
+        };
+        ops.after = [&](const FsCall& c) { check(c, true); };
+        TForm1& f = g.Start(&ops);
+        s.act(g, f);
+        ::_exit(3);  // never reached: the save makes every call
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+      ++crashes;
+
+      // The rename is the moment the new file replaces the old one.
+      const bool replaced = p.call.kind == "syncdir" || (p.call.kind == "rename" && p.after);
+      EXPECT_EQ(g.dir.Read(s.file), replaced ? newBytes : oldBytes);
+      // A crash before the rename leaves the temporary file, after it nothing.
+      const Strings left = Hidden(g.dir);
+      const bool tempMade = !(p.call.kind == "create" && !p.after) && !replaced;
+      ASSERT_EQ(left.size(), tempMade ? 1u : 0u);
+      std::string leftBytes;
+      if (tempMade) {
+        EXPECT_EQ(left[0].rfind("." + s.file + ".", 0), 0u) << left[0];
+        leftBytes = g.dir.Read(left[0]);
+        EXPECT_EQ(newBytes.rfind(leftBytes, 0), 0u) << "the temporary file holds the start of the new one";
+      }
+
+      // A fresh start shows the file as it is; the next save goes through.
+      EXPECT_EQ(ShownAfterStart(g, s), replaced ? newShown : oldShown);
+      g.ClearRecords();
+      TForm1& f = g.Start();
+      s.act(g, f);
+      for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Error) << b.text;
+      EXPECT_EQ(ShownAfterStart(g, s), replaced ? twiceShown : newShown);
+      if (tempMade) {
+        EXPECT_EQ(g.dir.Read(left[0]), leftBytes) << "the leftover is left alone";
+      }
+      EXPECT_EQ(Hidden(g.dir), left);
+      survived += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures;
+    }
+  }
+  std::cout << "[ crash    ] " << Saves().size() << " saves, " << crashes << " crashes, " << survived
+            << " left a whole file\n";
+  EXPECT_EQ(survived, crashes);
+}
+
+// A leftover from a crash whose name matches the file's own in other letters
+// or looks like a word file of its own is never loaded, never saved over.
+TEST(FaultsCrash, LeftoversFromACrashAreLeftAlone) {
+  Game g;
+  WriteFolder(g);
+  const std::string leftovers[] = {".Library.txt.a1B2c3", ".library.TXT.zzzzzz", ".ListWord.txt.Q9x8W7",
+                                   ".LWP1.txt.000000", ".LWP2.txt.deleted"};
+  for (const auto& name : leftovers) g.dir.Write(name, C("Мусор\r\nиз прошлого\x1A"));
+  TForm1& f = g.Start();
+  EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД", "АВТОМОБИЛЬ"}));
+  EXPECT_EQ(f.ListMyWord.items.Count(), 12);
+  g.dialogs.Type("kolbex");
+  f.N22Click();
+  PlayAndStop(g, f);
+  f.N9Click();
+  EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), (Strings{"*Знак", "Пар", "Ход", "Хорда"}));
+  g.dialogs.editor = [&](WordEditor& e) {
+    EXPECT_EQ(e.ListBox1.items.Count(), 13);  // the 12, and the word learnt
+    return true;
+  };
+  f.N23Click();
+  g.dialogs.Type("самолет");
+  f.N15Click();
+  f.N8Click();
+  // Deleting word 2 moves its list aside under a name of its own.
+  g.dir.WriteWords("LWP2.txt", {"Мотор"});
+  f.N16Click();
+  f.ListProg.itemIndex = 1;
+  f.ListProgClick();
+  for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Error) << b.text;
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
+  EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
+  for (const auto& name : leftovers) EXPECT_EQ(g.dir.Read(name), C("Мусор\r\nиз прошлого\x1A")) << name;
+  Strings hidden = Hidden(g.dir);
+  EXPECT_EQ(hidden.size(), std::size(leftovers));
+}
+
+}  // namespace
+}  // namespace furba::test
