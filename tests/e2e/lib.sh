@@ -83,7 +83,7 @@ e2e_shown() { [[ " $(e2e_windows | tr '\n' ' ') " == *" $1 "* ]]; }
 e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
 
 # e2e_start_game [ANSWER_BOXES]: starts the program in its folder and waits
-# until its main window (the one whose width is WIDTH, default 636) shows; its
+# until its main window (the one $E2E_MAIN_WIDTH px wide, default 636) shows; its
 # id in MAIN_WIN, its geometry in WIN_X WIN_Y WIN_W WIN_H, the menu bar's
 # height in MENU_H, and the time from start to the shown window in
 # E2E_STARTUP_MS. With ANSWER_BOXES=1 a box shown before the main window (a
@@ -101,7 +101,7 @@ e2e_start_game() {
     for w in $(e2e_windows); do
       ww=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
       if [ "$ww" = "$width" ]; then MAIN_WIN=$w; break; fi
-      [ "$answer" = 1 ] || e2e_fail "a box (${ww} px wide) came before the main window"
+      [ "$answer" = 1 ] || e2e_fail "a window $(e2e_geometry "$w" | awk '{print $3 "x" $4}') came, not the main window ($width px wide)"
       echo "answering a box shown at start-up: ${ww} px wide"
       xdotool windowfocus --sync "$w" key Return || true
     done
@@ -114,6 +114,12 @@ e2e_start_game() {
   E2E_STARTUP_MS=$(( (shown - start) / 1000000 ))
   read -r WIN_X WIN_Y WIN_W WIN_H < <(e2e_geometry "$MAIN_WIN")
   MENU_H=$((WIN_H - 441))
+}
+
+# e2e_stop_game: ends the program (if it still runs) and waits for it.
+e2e_stop_game() {
+  kill "$E2E_GAME_PID" 2>/dev/null || true
+  wait "$E2E_GAME_PID" 2>/dev/null || true
 }
 
 # e2e_client_xy CX CY: screen coordinates of a point of the client area.
