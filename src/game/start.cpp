@@ -13,6 +13,8 @@ void TForm1::ClearBoard() {
   ListBuf.items.Clear();
   ListProg.items.Clear();
   ListUser.items.Clear();
+  // An emptied list has no selected entry.
+  ListBuf.itemIndex = ListProg.itemIndex = ListUser.itemIndex = -1;
   DropSearchIndex();
   lastGame_ = LastGame{};
   ++boardGeneration_;

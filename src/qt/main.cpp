@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
   qt::MainWindow mainWindow(form);
   window = &mainWindow;
   dialogs.SetParent(&mainWindow);
+  dialogs.SetBeforeBox([&] { mainWindow.Refresh(); });
   timer.SetOnTick([&] { mainWindow.Run("Timer1Timer", [&] { form.Timer1Timer(); }); });
 
   auto* dlgListWord = new qt::EditorDialog(form.DlgListWord, qt::EditorDialog::kListWordSize, &mainWindow);

@@ -16,6 +16,18 @@ static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp12
 void QtDialogs::AddEditor(EditorDialog* dialog) { editors_.emplace_back(dialog); }
 void QtDialogs::SetAbout(AboutBox* box) { about_ = box; }
 
+void QtDialogs::Opening() {
+  if (beforeBox_) beforeBox_();
+}
+
+// A closed box hands the keyboard back to its window, as boxes do on the
+// desktop; without a window manager nobody else would, and the window's
+// shortcuts (Enter, F4, F6) would stay dead until the player clicks it. While
+// another box is still open, that box keeps it.
+void QtDialogs::Closed() {
+  if (parent_ && parent_->isVisible() && !QApplication::activeModalWidget()) parent_->activateWindow();
+}
+
 BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) {
   QMessageBox::Icon icon = QMessageBox::Information;
   if (kind == BoxKind::Error) icon = QMessageBox::Critical;
@@ -26,7 +38,9 @@ BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButton
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+  Opening();
   const int r = box.exec();
+  Closed();
   // Escape and the title bar's close give Cancel; only the OK button gives OK.
   return r == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
@@ -39,27 +53,40 @@ bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, 
   box.setLabelText(Q(prompt));
   box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
   box.setTextValue(Q(text));
-  if (box.exec() != QDialog::Accepted) return false;
+  Opening();
+  const int r = box.exec();
+  Closed();
+  if (r != QDialog::Accepted) return false;
   text = Utf8ToCp1251(box.textValue().toStdString()).substr(0, 255);
   return true;
 }
 
 bool QtDialogs::ShowEditor(WordEditor& editor) {
-  for (const auto& d : editors_)
-    if (d && &d->editor() == &editor) return d->Run();
+  Opening();
+  for (const auto& d : editors_) {
+    if (d && &d->editor() == &editor) {
+      const bool ok = d->Run();
+      Closed();
+      return ok;
+    }
+  }
   // An editor without a dialog of its own gets a passing one.
   EditorDialog passing(editor, editor.FocusOk ? EditorDialog::kListWordSize : EditorDialog::kMyWordSize,
                        parent_);
-  return passing.Run();
+  const bool ok = passing.Run();
+  Closed();
+  return ok;
 }
 
 void QtDialogs::ShowAbout() {
+  Opening();
   if (about_) {
     about_->Run();
-    return;
+  } else {
+    AboutBox passing(parent_);
+    passing.Run();
   }
-  AboutBox passing(parent_);
-  passing.Run();
+  Closed();
 }
 
 QtTimer::QtTimer() {

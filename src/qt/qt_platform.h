@@ -20,6 +20,9 @@ class QtDialogs : public Dialogs {
  public:
   // The window the boxes belong to (none until the main window exists).
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // Runs before every box: the window shows what the handler has changed so
+  // far (a hidden list goes away before a question is asked).
+  void SetBeforeBox(std::function<void()> beforeBox) { beforeBox_ = std::move(beforeBox); }
   // The dialogs made at start-up; ShowEditor picks the one bound to the
   // editor it is given and makes a passing one for any other.
   void AddEditor(EditorDialog* dialog);
@@ -32,7 +35,11 @@ class QtDialogs : public Dialogs {
   void ShowAbout() override;
 
  private:
+  void Opening();
+  void Closed();
+
   QPointer<QWidget> parent_;
+  std::function<void()> beforeBox_;
   std::vector<QPointer<EditorDialog>> editors_;
   QPointer<AboutBox> about_;
 };

@@ -23,6 +23,7 @@ TEST(GameStart, SetsUpTheBoardAndStartsTheClock) {
   TForm1& f = g.Start();
   f.ListMode = 3;
   f.Choosing = true;
+  f.ListProg.itemIndex = 0;  // the reference word chosen by a click
   g.ClearRecords();
   f.N2Click();
 
@@ -33,6 +34,7 @@ TEST(GameStart, SetsUpTheBoardAndStartsTheClock) {
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"пар", "пора", "Ход", "ХОР"}));
   EXPECT_TRUE(f.ListProg.items.Sorted());
   EXPECT_FALSE(f.ListProg.visible);
+  EXPECT_EQ(f.ListProg.itemIndex, -1);
   EXPECT_FALSE(f.Label2.visible);
   EXPECT_FALSE(f.Image2.visible);
   EXPECT_TRUE(f.Label4.visible && f.Label6.visible && f.Image3.visible && f.Label5.visible);

@@ -401,5 +401,30 @@ TEST_F(MainWindowTest, ClosingAsksAndClosesOnlyOnOk) {
   EXPECT_EQ(Count("FormDestroy"), 1);
 }
 
+TEST_F(MainWindowTest, BoxesSeeTheWindowAsTheHandlerLeftIt) {
+  // The saved game's question comes in the middle of "Старт": by then the
+  // reference list is hidden and emptied, and must not show behind the box.
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО"});
+  dir.WriteWords("LWP1.txt", {"Ход"});
+  dir.WriteWords("LWU1.txt", {"Пар"});
+  MainWindow& w = Open();
+  form->MusicOn = false;  // the folder has no music: no box about it
+  form->N14Click();
+  w.Refresh();
+  ASSERT_TRUE(w.listProg()->isVisible());
+  bool listShown = true, clockShown = false;
+  OnModal<QMessageBox>([&](QMessageBox* b) {
+    listShown = w.listProg()->isVisible();
+    clockShown = w.image(3)->isVisible();
+    b->button(QMessageBox::Cancel)->click();
+  });
+  form->ListProg.itemIndex = 0;
+  form->ListProgClick();
+  QTest::keyClick(&w, Qt::Key_F4);
+  EXPECT_TRUE(form->Playing);
+  EXPECT_FALSE(listShown);
+  EXPECT_TRUE(clockShown);
+}
+
 }  // namespace
 }  // namespace furba::test

@@ -38,6 +38,7 @@ qt::MainWindow& WindowFixture::Open() {
   form->FormCreate();
   window = std::make_unique<qt::MainWindow>(*form);
   dialogs.SetParent(window.get());
+  dialogs.SetBeforeBox([this] { window->Refresh(); });
   QObject::connect(window.get(), &qt::MainWindow::handled, [this](const QString& n) { handled.push_back(n); });
   window->show();
   window->activateWindow();

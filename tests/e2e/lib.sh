@@ -1,0 +1,255 @@
+# Shared parts of the end-to-end tests, sourced by them (not a test itself):
+# a virtual X server, a scratch copy of the program folder, the program started
+# in it, its windows and boxes found, screenshots, pixel checks, and failing
+# with a clear message and a screenshot.
+#
+# Use:  source lib.sh; e2e_init EXE SCRATCH; e2e_start_x; (write word files
+# into $E2E_DIR); e2e_start_game; ...
+
+# e2e_init EXE SCRATCH: a fresh scratch folder with a copy of the program
+# folder in $E2E_DIR; the program's path in $E2E_GAME.
+e2e_init() {
+  E2E_EXE=$1
+  E2E_SCRATCH=$2
+  rm -rf "$E2E_SCRATCH"
+  mkdir -p "$E2E_SCRATCH/game"
+  cp -a "$(dirname "$E2E_EXE")/." "$E2E_SCRATCH/game/"
+  E2E_DIR="$E2E_SCRATCH/game"
+  E2E_GAME="$E2E_DIR/$(basename "$E2E_EXE")"
+  E2E_PIDS=()
+  E2E_GAME_PID=""
+  MAIN_WIN=""
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  local p
+  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+
+# Milliseconds since the epoch, for deadlines.
+e2e_now() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# e2e_start_x [SCREEN]: Xvfb on a display number it picks itself (free, also
+# when other tests start theirs at the same moment); DISPLAY exported.
+e2e_start_x() {
+  local screen=${1:-1024x768x24} fifo="$E2E_SCRATCH/displayfd" n=""
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  # -noreset: the server would start anew when xdpyinfo leaves, refusing the
+  # program if it comes at that moment.
+  Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp 3>"$fifo" >"$E2E_SCRATCH/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  read -r -t 10 n <"$fifo" || true
+  rm -f "$fifo"
+  [ -n "$n" ] || { echo "FAIL: Xvfb did not start"; cat "$E2E_SCRATCH/xvfb.log"; exit 1; }
+  export DISPLAY=":$n"
+  for _ in $(seq 1 250); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
+  xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb on $DISPLAY does not answer"; cat "$E2E_SCRATCH/xvfb.log"; exit 1; }
+}
+
+# e2e_shot NAME: a screenshot of the whole screen; prints its path.
+e2e_shot() {
+  local path="$E2E_SCRATCH/$1.png"
+  import -window root "$path" 2>/dev/null || true
+  echo "$path"
+}
+
+# e2e_fail MESSAGE: stops the test with the message, a screenshot and the
+# program's output.
+e2e_fail() {
+  local shot
+  shot=$(e2e_shot failure)
+  echo "FAIL: $*"
+  echo "screenshot: $shot"
+  if [ -s "$E2E_SCRATCH/furba.log" ]; then echo "--- program output:"; cat "$E2E_SCRATCH/furba.log"; fi
+  exit 1
+}
+
+# e2e_width_of WIN, e2e_geometry WIN: from xwininfo; the geometry as
+# "x y width height" in screen coordinates.
+e2e_geometry() {
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2}
+         END {print x, y, w, h}'
+}
+
+# The program's visible windows (its main window, boxes, menus).
+e2e_windows() { xdotool search --onlyvisible --pid "$E2E_GAME_PID" 2>/dev/null || true; }
+
+# e2e_shown WIN: WIN is one of the program's visible windows.
+e2e_shown() { [[ " $(e2e_windows | tr '\n' ' ') " == *" $1 "* ]]; }
+
+e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+
+# e2e_start_game [ANSWER_BOXES]: starts the program in its folder and waits
+# until its main window (the one $E2E_MAIN_WIDTH px wide, default 636) shows; its
+# id in MAIN_WIN, its geometry in WIN_X WIN_Y WIN_W WIN_H, the menu bar's
+# height in MENU_H, and the time from start to the shown window in
+# E2E_STARTUP_MS. With ANSWER_BOXES=1 a box shown before the main window (a
+# missing greeting sound) is answered with Enter; otherwise it fails the test.
+e2e_start_game() {
+  local answer=${1:-0} width=${E2E_MAIN_WIDTH:-636} start shown w ww
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  unset QT_QPA_PLATFORM
+  start=$(date +%s%N)
+  (cd "$E2E_DIR" && exec "$E2E_GAME") >"$E2E_SCRATCH/furba.log" 2>&1 &
+  E2E_GAME_PID=$!
+  E2E_PIDS=("$E2E_GAME_PID" "${E2E_PIDS[@]}")
+  MAIN_WIN=""
+  for _ in $(seq 1 1000); do
+    for w in $(e2e_windows); do
+      ww=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
+      if [ "$ww" = "$width" ]; then MAIN_WIN=$w; break; fi
+      [ "$answer" = 1 ] || e2e_fail "a window $(e2e_geometry "$w" | awk '{print $3 "x" $4}') came, not the main window ($width px wide)"
+      echo "answering a box shown at start-up: ${ww} px wide"
+      xdotool windowfocus --sync "$w" key Return || true
+    done
+    [ -n "$MAIN_WIN" ] && break
+    e2e_game_running || e2e_fail "the program ended during start-up"
+    sleep 0.01
+  done
+  [ -n "$MAIN_WIN" ] || e2e_fail "no main window within 10 s"
+  shown=$(date +%s%N)
+  E2E_STARTUP_MS=$(( (shown - start) / 1000000 ))
+  read -r WIN_X WIN_Y WIN_W WIN_H < <(e2e_geometry "$MAIN_WIN")
+  MENU_H=$((WIN_H - 441))
+}
+
+# e2e_stop_game: ends the program (if it still runs) and waits for it.
+e2e_stop_game() {
+  kill "$E2E_GAME_PID" 2>/dev/null || true
+  wait "$E2E_GAME_PID" 2>/dev/null || true
+}
+
+# e2e_client_xy CX CY: screen coordinates of a point of the client area.
+e2e_client_xy() { echo "$((WIN_X + $1)) $((WIN_Y + MENU_H + $2))"; }
+
+# e2e_click CX CY: a left click at a point of the client area.
+e2e_click() {
+  local sx sy
+  read -r sx sy < <(e2e_client_xy "$1" "$2")
+  xdotool mousemove --sync "$sx" "$sy" click 1
+}
+
+# The window that has the keyboard focus (0 or 1: none or the pointer's).
+e2e_focus() { xdotool getwindowfocus 2>/dev/null || echo none; }
+
+# e2e_wait_focus WIN WHAT [SECONDS]: the keyboard focus comes to WIN.
+e2e_wait_focus() {
+  local win=$1 what=$2 limit=${3:-5} deadline
+  deadline=$(( $(e2e_now) + limit * 1000 ))
+  while [ "$(e2e_focus)" != "$win" ]; do
+    if [ "$(e2e_now)" -gt "$deadline" ]; then
+      e2e_fail "$what: the keyboard focus is on window $(e2e_focus), not on $win"
+    fi
+    sleep 0.02
+  done
+}
+
+# e2e_wait_box WHAT [SECONDS]: waits for a box of the program (a visible
+# window of it other than the main window) and for the keyboard focus to go
+# to it; its id in BOX, its geometry in BOX_X BOX_Y BOX_W BOX_H.
+e2e_wait_box() {
+  local what=$1 limit=${2:-10} deadline w
+  deadline=$(( $(e2e_now) + limit * 1000 ))
+  BOX=""
+  while [ -z "$BOX" ]; do
+    for w in $(e2e_windows); do
+      [ "$w" != "$MAIN_WIN" ] && BOX=$w && break
+    done
+    [ -n "$BOX" ] && break
+    e2e_game_running || e2e_fail "waiting for the box $what: the program ended"
+    if [ "$(e2e_now)" -gt "$deadline" ]; then e2e_fail "the box $what did not come"; fi
+    sleep 0.02
+  done
+  read -r BOX_X BOX_Y BOX_W BOX_H < <(e2e_geometry "$BOX")
+  e2e_wait_focus "$BOX" "the box $what"
+}
+
+# e2e_wait_box_gone WHAT: the box in BOX goes, and the keyboard goes back to
+# the main window.
+e2e_wait_box_gone() {
+  local what=$1 deadline
+  deadline=$(( $(e2e_now) + 5000 ))
+  while e2e_shown "$BOX"; do
+    if [ "$(e2e_now)" -gt "$deadline" ]; then e2e_fail "the box $what did not close"; fi
+    sleep 0.02
+  done
+  e2e_wait_focus "$MAIN_WIN" "after the box $what"
+}
+
+# e2e_answer_box WHAT KEY: waits for a box, answers it with a key and waits
+# until it has gone.
+e2e_answer_box() {
+  e2e_wait_box "$1"
+  xdotool key "$2"
+  e2e_wait_box_gone "$1"
+}
+
+# e2e_no_box WHAT: no box came (within a short while).
+e2e_no_box() {
+  local w
+  sleep 0.3
+  for w in $(e2e_windows); do
+    [ "$w" != "$MAIN_WIN" ] && e2e_fail "$1: a box came ($(e2e_geometry "$w"))"
+  done
+  return 0
+}
+
+# e2e_fraction SHOT CX CY W H EXPR: fraction of the pixels of a region of the
+# client area (negative CY: in the menu bar) for which an -fx EXPR holds.
+e2e_fraction() {
+  local shot=$1 cx=$2 cy=$3 rw=$4 rh=$5 expr=$6
+  convert "$shot" -crop "${rw}x${rh}+$((WIN_X + cx))+$((WIN_Y + MENU_H + cy))" +repage \
+    -fx "$expr" -format '%[fx:mean]' info:
+}
+
+E2E_DARK='(r<0.35 && g<0.35 && b<0.35) ? 1 : 0'
+E2E_LIME='(g>0.8 && r<0.3 && b<0.3) ? 1 : 0'
+E2E_NOT_WHITE='(r<0.9 || g<0.9 || b<0.9) ? 1 : 0'
+
+# e2e_rows_shown SHOT CX CY W ROWS: how many of the first ROWS entries of a
+# list box (its inside at CX,CY, W wide, entries 16 px high) show something.
+e2e_rows_shown() {
+  local shot=$1 cx=$2 cy=$3 rw=$4 rows=$5 i n=0 f
+  for ((i = 0; i < rows; i++)); do
+    f=$(e2e_fraction "$shot" "$cx" $((cy + i * 16 + 3)) "$rw" 10 "$E2E_NOT_WHITE")
+    if awk -v f="$f" 'BEGIN {exit !(f > 0.01)}'; then n=$((n + 1)); fi
+  done
+  echo "$n"
+}
+
+# e2e_check NAME VALUE MIN MAX: VALUE lies in MIN..MAX, or the test fails.
+e2e_check() {
+  if awk -v v="$2" -v lo="$3" -v hi="$4" 'BEGIN {exit !(v >= lo && v <= hi)}'; then
+    echo "ok: $1 = $2"
+  else
+    e2e_fail "$1 = $2, expected $3..$4"
+  fi
+}
+
+# e2e_cp1251_lines FILE LINE...: writes a word file, Windows-1251, CR LF.
+e2e_cp1251_lines() {
+  local file=$1
+  shift
+  : >"$file.utf8"
+  local l
+  for l in "$@"; do printf '%s\r\n' "$l" >>"$file.utf8"; done
+  iconv -f UTF-8 -t CP1251 "$file.utf8" >"$file"
+  rm -f "$file.utf8"
+}
+
+# e2e_same_file WHAT ACTUAL EXPECTED: byte for byte, or a clear difference.
+e2e_same_file() {
+  local what=$1 actual=$2 expected=$3
+  [ -f "$actual" ] || e2e_fail "$what: $actual was not written"
+  if ! cmp -s "$actual" "$expected"; then
+    echo "--- expected $what (as UTF-8, CR shown as \\r):"
+    iconv -f CP1251 -t UTF-8 "$expected" | sed 's/\r/\\r/'
+    echo "--- written:"
+    iconv -f CP1251 -t UTF-8 "$actual" | sed 's/\r/\\r/'
+    e2e_fail "$what differs from what the game must write"
+  fi
+  echo "ok: $what byte for byte"
+}
