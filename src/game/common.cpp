@@ -13,28 +13,6 @@
 
 namespace furba {
 
-FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY);
-  if (fd < 0) return FileResult{errno};
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      bytes.clear();
-      return FileResult{err};
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return {};
-}
-
 void KeepUnmarked(WordList& list, const std::vector<char>& drop) {
   if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;
   std::vector<std::string> kept;

@@ -8,9 +8,6 @@
 
 namespace furba {
 
-// Reads a whole file (its name matched without regard to letter case).
-FileResult ReadFileBytes(const std::string& path, std::string& bytes);
-
 // Removes the entries marked in `drop` (one mark per entry) in one pass; the
 // others keep their order.
 void KeepUnmarked(WordList& list, const std::vector<char>& drop);

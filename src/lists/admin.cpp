@@ -15,16 +15,6 @@
 namespace furba {
 namespace {
 
-std::string DirOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Whether anything, of any type, answers to path without regard to letter case.
 // 0 when nothing does, 1 when something does, -errno when we cannot tell.
 int Lookup(const std::string& path, std::string& found) {

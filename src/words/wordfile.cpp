@@ -47,16 +47,6 @@ class PosixFileOps final : public FileOps {
   }
 };
 
-std::string DirOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // File names compared as Windows-1251 text without regard to letter case.
 std::string NameKey(const std::string& name) {
   std::string key = Utf8ToCp1251(name);
@@ -87,6 +77,16 @@ int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
   if (::lstat(to.c_str(), &st) == 0) return -EEXIST;
   if (errno != ENOENT) return -errno;
   return ::rename(from.c_str(), to.c_str()) < 0 ? -errno : 0;
+}
+
+std::string DirOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 FileOps& RealFileOps() {
@@ -167,12 +167,10 @@ void ParseWordFile(std::string&& bytes, WordList& list) {
   list.Assign(std::move(bytes), std::move(entries));
 }
 
-FileResult LoadWordList(WordList& list, const std::string& path) {
-  list.Clear();
-  const std::string real = ResolveCase(path);
-  const int fd = ::open(real.c_str(), O_RDONLY);
+FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY);
   if (fd < 0) return FileResult{errno};
-  std::string bytes;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
@@ -181,12 +179,20 @@ FileResult LoadWordList(WordList& list, const std::string& path) {
     if (n < 0) {
       const int err = errno;
       ::close(fd);
+      bytes.clear();
       return FileResult{err};
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
+  return {};
+}
+
+FileResult LoadWordList(WordList& list, const std::string& path) {
+  list.Clear();
+  std::string bytes;
+  if (const FileResult r = ReadFileBytes(path, bytes); !r) return r;
   ParseWordFile(std::move(bytes), list);
   return {};
 }

@@ -21,6 +21,12 @@ std::string ReasonText(int error);
 // exact name exists or nothing matches.
 std::string ResolveCase(const std::string& path);
 bool IsRegularFile(const std::string& path);
+// The folder part of a path, with its trailing '/', and the last part.
+std::string DirOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+// Reads a whole file (its name matched without regard to letter case).
+FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 
 // "LWP" / "LWU" + n + ".txt": n in decimal without leading zeros.
 std::string ProgramListName(int n);
