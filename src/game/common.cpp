@@ -35,6 +35,16 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
   return {};
 }
 
+std::array<char, 256> UpperTable() {
+  std::array<char, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    UpperChar(c);
+    t[static_cast<size_t>(b)] = c;
+  }
+  return t;
+}
+
 void KeepUnmarked(WordList& list, const std::vector<char>& drop) {
   if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;
   std::vector<std::string> kept;
