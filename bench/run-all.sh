@@ -4,7 +4,8 @@
 #
 #   bench/run-all.sh            # about five minutes; the straightforward
 #                               # versions at a million entries take most of it
-#   REPS=5 bench/run-all.sh     # repetitions of each quick benchmark (median shown)
+#   REPS=9 bench/run-all.sh     # repetitions of each quick benchmark (5; median shown)
+#   bench/run-all.sh --report   # the table again from the last results
 #
 # The raw results stay in build/default/bench/results/ (Google Benchmark JSON).
 set -euo pipefail
@@ -12,7 +13,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/default
 results=$build/bench/results
-reps=${REPS:-3}
+reps=${REPS:-5}
+run=yes
+[ "${1:-}" = --report ] && run=no
 
 cd "$root"
 echo "building..." >&2
@@ -20,12 +23,22 @@ cmake --preset default >/dev/null
 cmake --build build/default -j"$(nproc)" --target furba furba_bench furba_qt_bench furba_make_dictionary >/dev/null
 mkdir -p "$results"
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-common=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_out_format=json)
-echo "running the core benchmarks (furba_bench)..." >&2
-"$build/bench/furba_bench" "${common[@]}" --benchmark_out="$results/core.json" >&2
-echo "running the window benchmarks (furba_qt_bench)..." >&2
-QT_QPA_PLATFORM=offscreen "$build/bench/furba_qt_bench" "${common[@]}" --benchmark_out="$results/qt.json" >&2
+if [ "$run" = yes ]; then
+  cut -d' ' -f1-3 /proc/loadavg >"$results/load-before"
+  # Repetitions in random order, so that a busy moment of the machine does not
+  # fall on all the runs of one benchmark.
+  common=(--benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true
+          --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+  echo "running the core benchmarks (furba_bench)..." >&2
+  "$build/bench/furba_bench" "${common[@]}" --benchmark_out="$results/core.json" >&2
+  echo "running the window benchmarks (furba_qt_bench)..." >&2
+  QT_QPA_PLATFORM=offscreen "$build/bench/furba_qt_bench" "${common[@]}" --benchmark_out="$results/qt.json" >&2
+  cut -d' ' -f1-3 /proc/loadavg >"$results/load-after"
+fi
+reps=$(jq '.benchmarks | map(.repetitions // 1) | max' "$results/core.json")
+load_before=$(cat "$results/load-before")
+load_after=$(cat "$results/load-after")
+mhz=$(jq '.context.mhz_per_cpu' "$results/core.json")
 
 # name -> milliseconds (the median of the repetitions; a benchmark that runs
 # once has its one run), and name -> the size of the program's list.
@@ -43,8 +56,9 @@ t() {  # t NAME: the time in ms, or stops when the benchmark is missing
   [ -n "${ms[$1]:-}" ] || { echo "no result for $1" >&2; exit 1; }
   echo "${ms[$1]}"
 }
-fmt() { awk -v x="$1" 'BEGIN { if (x >= 100) printf "%.0f", x; else if (x >= 10) printf "%.1f", x; else if (x >= 1) printf "%.2f", x; else printf "%.3f", x }'; }
+fmt() { awk -v x="$1" 'BEGIN { if (x >= 100) printf "%.0f", x; else if (x >= 10) printf "%.1f", x; else if (x >= 1) printf "%.2f", x; else printf "%.3f", x }' | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { r = a / b; if (r >= 100) printf "%.0f", r; else if (r >= 10) printf "%.1f", r; else printf "%.2f", r }'; }
+thousands() { printf '%.0f' "$1" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta'; }  # 1000000 -> 1,000,000
 atmost() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b ? "yes" : "**no**") }'; }
 
 # Peak resident memory (VmHWM, KiB) and the dictionary file's size (bytes) of the real program started offscreen in a
@@ -79,12 +93,11 @@ echo "measuring the program's memory..." >&2
 read -r mem_default size_default < <(peak_rss default)
 read -r mem_1m size_1m < <(peak_rss 1000000)
 [ -n "$mem_default" ] && [ -n "$mem_1m" ] || { echo "the memory measurement failed" >&2; exit 1; }
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-echo "Machine: $(nproc) CPUs ($cpu), $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM," \
+echo "Machine: $(nproc) CPUs ($cpu, $mhz MHz), $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM," \
   "Linux $(uname -r), $(c++ --version | head -1), RelWithDebInfo build;" \
-  "load average $load_before before, $load_after after. Times are wall-clock milliseconds," \
+  "load average $load_before before the benchmarks, $load_after after. Times are wall-clock milliseconds," \
   "the median of $reps runs (the straightforward versions marked \"once\" ran once)."
 echo
 echo "**Loading a dictionary into a sorted list** (target: at most 2 × reading the file's lines and one stable sort)"
@@ -96,8 +109,8 @@ for n in 28471 150000 1000000; do
     g=$(t "BM_LoadSorted/words:$n/shuffled:$s")
     r=$(t "BM_ReadAndSortLines/words:$n/shuffled:$s")
     order=$([ "$s" = 1 ] && echo shuffled || echo "as the game saves it")
-    label=$n
-    [ "$n" = 28471 ] && label="28,471 (default)"
+    label=$(thousands "$n")
+    [ "$n" = 28471 ] && label="$label (default)"
     echo "| $label | $order | $(fmt "$g") | $(fmt "$r") | $(ratio "$g" "$r") | $(atmost "$g" "$(awk -v r="$r" 'BEGIN { print 2 * r }')") |"
   done
 done
@@ -118,9 +131,9 @@ for n in 28471 150000 1000000; do
     lit=$(t "BM_SearchLiteral/$key")
     tight=$(t "BM_SearchTight/$key")
     game=$(t "BM_SearchGame/$key")
-    label=$n
-    [ "$n" = 28471 ] && label="28,471 (default)"
-    echo "| $label | $word | ${list[BM_SearchGame/$key]} | $(fmt "$lit") | $(fmt "$tight") | $(fmt "$game") | $(ratio "$lit" "$game") | $(ratio "$game" "$tight") |"
+    label=$(thousands "$n")
+    [ "$n" = 28471 ] && label="$label (default)"
+    echo "| $label | $word | $(thousands "${list[BM_SearchGame/$key]}") | $(fmt "$lit") | $(fmt "$tight") | $(fmt "$game") | $(ratio "$lit" "$game") | $(ratio "$game" "$tight") |"
   done
 done
 echo
@@ -133,7 +146,7 @@ for n in 250000 500000 1000000; do
   g=$(t "BM_EndAndAwardsGame/words:$n")
   lit=$(t "BM_EndAndAwardsLiteral/words:$n")
   if [ -n "$prev" ]; then growth=$(ratio "$g" "$prev"); ok=$(atmost "$g" "$(awk -v p="$prev" 'BEGIN { print 2 * p }')"); else growth="–"; ok="–"; fi
-  echo "| $n | $(fmt "$g") | $growth | $ok | $(fmt "$lit") | $(ratio "$lit" "$g") |"
+  echo "| $(thousands "$n") | $(fmt "$g") | $growth | $ok | $(fmt "$lit") | $(ratio "$lit" "$g") |"
   prev=$g
 done
 echo
@@ -145,7 +158,7 @@ for n in 150000 1000000; do
   for s in 0 1; do
     o=$(t "BM_EditorOpen/words:$n/shuffled:$s")
     order=$([ "$s" = 1 ] && echo shuffled || echo "as the game saves it")
-    echo "| $n | $order | $(fmt "$o") | $(fmt "$(t "BM_EditorShowLoaded/words:$n/shuffled:$s")") | $(atmost "$o" 500) |"
+    echo "| $(thousands "$n") | $order | $(fmt "$o") | $(fmt "$(t "BM_EditorShowLoaded/words:$n/shuffled:$s")") | $(atmost "$o" 500) |"
   done
 done
 echo
