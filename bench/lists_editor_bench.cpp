@@ -2,14 +2,10 @@
 // to a bare load of the same file) and changing one entry, whose duplicate
 // search walks the whole list (next to a search that copies every entry).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <string>
 
+#include "dictionaries.h"
 #include "lists/editor.h"
 #include "words/text.h"
 #include "words/wordfile.h"
@@ -35,25 +31,9 @@ class QuietBeeper : public Beeper {
   void MessageBeep(unsigned) override {}
 };
 
-// A file of a million words of 4 to 14 Russian letters, written once.
+// The benchmarks' made dictionary of a million words, shuffled.
 const std::string& Dictionary() {
-  static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() /
-                           ("furba-bench-dict-" + std::to_string(::getpid()) + ".txt"))
-                              .string();
-    std::mt19937 rng(7);
-    std::string bytes;
-    for (int i = 0; i < 1'000'000; ++i) {
-      const int len = 4 + static_cast<int>(rng() % 11);
-      for (int k = 0; k < len; ++k) bytes += static_cast<char>(0xE0 + rng() % 32);
-      bytes += "\r\n";
-    }
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    std::atexit([] { std::filesystem::remove(Dictionary()); });
-    return p;
-  }();
+  static const std::string path = bench::DictionaryFile(1000000, true);
   return path;
 }
 

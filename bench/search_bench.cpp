@@ -1,73 +1,42 @@
-// The program's immediate search over a large dictionary, three ways:
+// The program's immediate search at the start of a game, three ways:
 //  - literal: the rules' own steps, each position's letter counted anew and the
 //    program's list looked through from its start for every candidate;
 //  - tight: the reference word's letter counts taken once, each entry checked
-//    with an early exit, nothing else;
-//  - game: TForm1 over the test fakes running "Старт".
-// At set-up the game's list is checked once against the literal list.
-// Also the end of a game and the awards step with large lists.
+//    with an early exit, nothing else (no program list, no duplicate test);
+//  - game: TForm1 over the test fakes running "Старт" (the stored list read,
+//    the search, the clock started).
+// Over the default dictionary (28,471 entries) and made ones of 150,000 and
+// 1,000,000 entries, for reference words of 7, 12, 16 and 20 letters. At set-up
+// the game's list is checked against the rules' result, and each literal run
+// against the game's list.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <unordered_set>
 
+#include "dictionaries.h"
 #include "support/fakes.h"
 #include "words/cp1251.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
-namespace furba::test {
+namespace furba::bench {
 namespace {
 
-const char* const kReference = "ДОСТОПРИМЕЧАТЕЛЬНОСТЬ";
-constexpr int kStoredWords = 300;
-
-// Random words with Russian letter frequencies and a realistic spread of
-// lengths from 3 to 15 letters; all distinct; lower case, a few capitalised.
-class WordMaker {
- public:
-  explicit WordMaker(uint32_t seed) : rng_(seed) {
-    const char* letters = "оеаинтсрвлкмдпуяыьгзбчйхжшюцщэфъё";
-    const double freq[] = {10.97, 8.45, 8.01, 7.35, 6.70, 6.26, 5.47, 4.73, 4.54, 4.40, 3.49,
-                           3.21,  2.98, 2.81, 2.62, 2.01, 1.90, 1.74, 1.70, 1.65, 1.59, 1.44,
-                           1.21,  0.97, 0.94, 0.73, 0.64, 0.48, 0.36, 0.32, 0.26, 0.04, 0.04};
-    letters_ = W(letters);
-    letter_ = std::discrete_distribution<int>(std::begin(freq), std::end(freq));
-    const double lengths[] = {2, 5, 9, 12, 14, 14, 13, 10, 8, 6, 4, 2, 1};  // 3..15
-    length_ = std::discrete_distribution<int>(std::begin(lengths), std::end(lengths));
-  }
-  std::string Next() {
-    for (;;) {
-      std::string w;
-      for (int n = length_(rng_) + 3; n > 0; --n) w += letters_[static_cast<size_t>(letter_(rng_))];
-      if (rng_() % 20 == 0) UpperChar(w[0]);
-      if (seen_.insert(ComparisonForm(w)).second) return w;
-    }
-  }
-
- private:
-  std::mt19937 rng_;
-  std::string letters_;
-  std::discrete_distribution<int> letter_, length_;
-  std::unordered_set<std::string> seen_;
-};
-
-std::string FileOf(const std::vector<std::string>& words) {
-  std::string bytes;
-  for (const auto& w : words) bytes += w + "\r\n";
-  return bytes;
-}
+// The reference words, by their number of letters.
+const std::map<int, const char*> kReferences = {
+    {7, "ПАРОХОД"}, {12, "КИНЕМАТОГРАФ"}, {16, "ЗАКОНОДАТЕЛЬСТВО"}, {20, "ДОСТОПРИМЕЧАТЕЛЬНОСТЬ"}};
 
 // The literal search, from a program list loaded from `stored`.
-std::vector<std::string> LiteralSearch(const WordList& dictionary, const std::string& stored) {
+std::vector<std::string> LiteralSearch(const WordList& dictionary, const std::string& reference,
+                                       const std::string& stored) {
   WordList program(true);
   ParseWordFile(std::string(stored), program);
-  const std::string r = ComparisonForm(W(kReference));
+  const std::string r = ComparisonForm(reference);
   for (int i = 0; i < dictionary.Count(); ++i) {
     const std::string d = Trimmed(dictionary.View(i));
     std::string w = d;
@@ -86,8 +55,26 @@ std::vector<std::string> LiteralSearch(const WordList& dictionary, const std::st
   return program.Items();
 }
 
+// The rules' result by a quicker road, to check the game at every size: the
+// composition test of the text rules and a hash set for the duplicate test.
+std::vector<std::string> CheckedSearch(const WordList& dictionary, const std::string& reference,
+                                       const std::string& stored) {
+  WordList program(true);
+  ParseWordFile(std::string(stored), program);
+  std::unordered_set<std::string> known;
+  for (int i = 0; i < program.Count(); ++i) known.insert(ComparisonForm(program.View(i)));
+  const std::string r = ComparisonForm(reference);
+  std::vector<std::string> found;
+  for (int i = 0; i < dictionary.Count() && !r.empty(); ++i) {
+    const std::string w = ComparisonForm(dictionary.View(i));
+    if (!w.empty() && CanCompose(w, r) && known.insert(w).second) found.push_back(Trimmed(dictionary.View(i)));
+  }
+  program.AddMany(found);
+  return program.Items();
+}
+
 // The tight search: what any fast search must do at the least.
-std::vector<std::string_view> TightSearch(const WordList& dictionary) {
+size_t TightSearch(const WordList& dictionary, const std::string& reference) {
   static const std::array<char, 256> upper = [] {
     std::array<char, 256> t{};
     for (int b = 0; b < 256; ++b) {
@@ -97,7 +84,7 @@ std::vector<std::string_view> TightSearch(const WordList& dictionary) {
     }
     return t;
   }();
-  const LetterCounts counts = CountLetters(ComparisonForm(W(kReference)));
+  const LetterCounts counts = CountLetters(ComparisonForm(reference));
   std::vector<std::string_view> found;
   uint8_t used[256] = {};
   for (int i = 0; i < dictionary.Count(); ++i) {
@@ -118,127 +105,116 @@ std::vector<std::string_view> TightSearch(const WordList& dictionary) {
     for (size_t j = 0; j < k; ++j) used[static_cast<unsigned char>(upper[static_cast<unsigned char>(e[j])])] = 0;
     if (ok) found.push_back(e);
   }
-  return found;
+  return found.size();
 }
 
-// One program folder per dictionary size: the dictionary, the reference list
-// and a stored list for the reference word, and a window over fakes.
+// One program folder per dictionary size: the dictionary, the reference words
+// and a stored list of 300 words for each (100 composable dictionary entries
+// in upper case, which the search must not add again, and 200 made words).
 struct Board {
-  std::unique_ptr<Game> game;
+  test::Game game;
   WordList dictionary{true};
-  std::string stored;
-  size_t found = 0;
+  std::map<int, std::string> stored;  // by the reference word's letters
+  std::map<int, size_t> found;  // the program's list after the search
 
-  explicit Board(int size) : game(std::make_unique<Game>()) {
-    WordMaker maker(static_cast<uint32_t>(size));
-    WordList sorted(true);
-    {
-      std::vector<std::string> made;
-      made.reserve(static_cast<size_t>(size));
-      for (int i = 0; i < size; ++i) made.push_back(maker.Next());
-      sorted.AddMany(made);
+  explicit Board(size_t size) {
+    const std::vector<std::string> words = DictionaryWords(size, false);
+    std::string referenceList;
+    int number = 0;
+    for (const auto& [letters, word] : kReferences) {
+      referenceList += W(word) + "\r\n";
+      const std::string r = ComparisonForm(W(word));
+      std::vector<std::string> list;
+      for (size_t i = 0, composable = 0; i < words.size() && list.size() < 100; ++i) {
+        const std::string w = ComparisonForm(words[i]);
+        if (CanCompose(w, r) && composable++ % 7 == 0) list.push_back(w);
+      }
+      WordMaker maker(static_cast<uint32_t>(size) + static_cast<uint32_t>(letters));
+      while (list.size() < 300) list.push_back(maker.Next());
+      stored[letters] = FileOf(list);
+      game.dir.Write(ProgramListName(++number), stored[letters]);
     }
-    // The dictionary file is sorted, as the game writes it.
-    const std::vector<std::string> words = sorted.Items();
-    std::vector<std::string> storedWords;
-    for (int i = 0; i < kStoredWords; ++i) storedWords.push_back(i % 3 == 0 ? words[static_cast<size_t>(i) * 7] : maker.Next());
-    stored = FileOf(storedWords);
-    game->dir.Write("Library.txt", FileOf(words));
-    game->dir.Write("ListWord.txt", W(kReference) + "\r\n");
-    game->dir.Write("LWP1.txt", stored);
-    game->Start();
-    dictionary = game->f().ListMyWord.items;
+    game.dir.Write("Library.txt", FileOf(words));
+    game.dir.Write("ListWord.txt", referenceList);
+    game.Start();
+    dictionary = game.f().ListMyWord.items;
+  }
+
+  // Chooses the reference word as a click on the reference list does.
+  void Choose(int letters) {
+    TForm1& f = game.f();
+    f.WordNumber = static_cast<int>(std::distance(kReferences.begin(), kReferences.find(letters))) + 1;
+    f.Label1.caption = W(kReferences.at(letters));
   }
 
   void RunStart() {
-    TForm1& f = game->f();
+    TForm1& f = game.f();
     f.Playing = false;
     f.N2Click();
     if (!f.Playing) std::abort();
   }
 };
 
-Board& BoardOf(int size) {
-  static std::map<int, std::unique_ptr<Board>> boards;
+Board& BoardOf(size_t size, int letters) {
+  static std::map<size_t, std::unique_ptr<Board>> boards;
   auto& b = boards[size];
-  if (!b) {
-    b = std::make_unique<Board>(size);
-    // The game's list must be exactly the literal one.
+  if (!b) b = std::make_unique<Board>(size);
+  if (!b->found.count(letters)) {
+    b->Choose(letters);
     b->RunStart();
-    const std::vector<std::string> mine = b->game->f().ListProg.items.Items();
-    if (mine != LiteralSearch(b->dictionary, b->stored)) {
-      std::fprintf(stderr, "the game's search differs from the literal search (%d entries)\n", size);
+    const std::vector<std::string> mine = b->game.f().ListProg.items.Items();
+    if (mine != CheckedSearch(b->dictionary, W(kReferences.at(letters)), b->stored[letters])) {
+      std::fprintf(stderr, "the game's search is wrong (%zu entries, %d letters)\n", size, letters);
       std::abort();
     }
-    b->found = mine.size();
+    b->found[letters] = mine.size();
   }
+  b->Choose(letters);
   return *b;
 }
 
+size_t SizeOf(const benchmark::State& state) { return static_cast<size_t>(state.range(0)); }
+int LettersOf(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
+
 void BM_SearchLiteral(benchmark::State& state) {
-  Board& b = BoardOf(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(LiteralSearch(b.dictionary, b.stored));
-  state.counters["found"] = static_cast<double>(b.found);
+  Board& b = BoardOf(SizeOf(state), LettersOf(state));
+  std::vector<std::string> result;
+  const std::string reference = W(kReferences.at(LettersOf(state)));
+  for (auto _ : state) result = LiteralSearch(b.dictionary, reference, b.stored[LettersOf(state)]);
+  b.RunStart();
+  if (result != b.game.f().ListProg.items.Items()) {
+    std::fprintf(stderr, "the game's search differs from the literal one\n");
+    std::abort();
+  }
+  state.counters["list"] = static_cast<double>(b.found[LettersOf(state)]);
 }
 
 void BM_SearchTight(benchmark::State& state) {
-  Board& b = BoardOf(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(TightSearch(b.dictionary));
-  state.counters["found"] = static_cast<double>(b.found);
+  Board& b = BoardOf(SizeOf(state), LettersOf(state));
+  const std::string reference = W(kReferences.at(LettersOf(state)));
+  size_t composable = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(composable = TightSearch(b.dictionary, reference));
+  state.counters["composable"] = static_cast<double>(composable);
+  state.counters["list"] = static_cast<double>(b.found[LettersOf(state)]);
 }
 
 void BM_SearchGame(benchmark::State& state) {
-  Board& b = BoardOf(static_cast<int>(state.range(0)));
+  Board& b = BoardOf(SizeOf(state), LettersOf(state));
   for (auto _ : state) b.RunStart();
-  state.counters["found"] = static_cast<double>(b.found);
+  state.counters["list"] = static_cast<double>(b.found[LettersOf(state)]);
 }
 
-BENCHMARK(BM_SearchLiteral)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchTight)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchGame)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-// The end of a game and the awards step, with auto-extension on: 1,000 player
-// words (a third revealed by the program, a third among its hidden words, a
-// third new), 10,000 stored program words and a dictionary of the given size.
-void BM_EndAndAwards(benchmark::State& state) {
-  const int size = static_cast<int>(state.range(0));
-  Game g;
-  WordMaker maker(99);
-  std::vector<std::string> dict, stored, player;
-  {
-    WordList sorted(true);
-    std::vector<std::string> made;
-    for (int i = 0; i < size; ++i) made.push_back(maker.Next());
-    sorted.AddMany(made);
-    dict = sorted.Items();
-  }
-  for (int i = 0; i < 10000; ++i) stored.push_back(maker.Next());
-  WordList sortedStored(true);
-  for (const auto& w : stored) sortedStored.Add(w);
-  for (int i = 0; i < 333; ++i) player.push_back(DisplayForm(sortedStored.View(10000 - 1 - i)));  // revealed
-  for (int i = 0; i < 333; ++i) player.push_back(DisplayForm(sortedStored.View(i * 20)));         // hidden
-  while (player.size() < 1000) player.push_back(DisplayForm(maker.Next()));                       // new
-  const std::string dictFile = FileOf(dict), storedFile = FileOf(stored);
-  g.dir.Write("ListWord.txt", W(kReference) + "\r\n");
-  g.dir.Write("Library.txt", dictFile);
-  TForm1& f = g.Start();
-  f.SlowProgram = true;
-  f.AutoExtend = true;
-  for (auto _ : state) {
-    state.PauseTiming();
-    g.dir.Write("LWP1.txt", storedFile);
-    std::filesystem::remove(g.dir / "LWU1.txt");
-    ParseWordFile(std::string(dictFile), f.ListMyWord.items);
-    f.N2Click();
-    for (const auto& w : player) f.ListUser.items.Add(w);
-    state.ResumeTiming();
-    f.N8Click();
-    f.N9Click();
-  }
-  if (f.ListUser.items.Count() != 667 || f.ListMyWord.items.Count() != size + 667) std::abort();
+void Cases(benchmark::internal::Benchmark* b) {
+  for (int n : {static_cast<int>(kDefaultSize), 150000, 1000000})
+    for (const auto& reference : kReferences) b->Args({n, reference.first});
+  b->ArgNames({"words", "letters"})->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_EndAndAwards)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The literal search at a million entries and a long word takes half a minute:
+// each case runs once.
+BENCHMARK(BM_SearchLiteral)->Apply(Cases)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_SearchTight)->Apply(Cases);
+BENCHMARK(BM_SearchGame)->Apply(Cases);
 
 }  // namespace
-}  // namespace furba::test
+}  // namespace furba::bench

@@ -67,26 +67,27 @@ std::vector<std::string> TForm1::Learn(WordList& target) {
   const WordList& user = ListUser.items;
   std::vector<std::string> keys;
   keys.reserve(static_cast<size_t>(user.Count()));
-  for (int i = 0; i < user.Count(); ++i) keys.push_back(ComparisonForm(user.View(i)));
-  // One pass over the target finds which of the player's words it holds.
-  const std::unordered_set<std::string_view> wanted(keys.begin(), keys.end());
-  std::unordered_set<std::string_view> present;
+  WordIndex wanted;
+  wanted.Reserve(static_cast<size_t>(user.Count()));
+  for (int i = 0; i < user.Count(); ++i) {
+    keys.push_back(ComparisonForm(user.View(i)));
+    wanted.Insert(keys.back());
+  }
+  // One pass over the target finds which of the player's words it holds. The
+  // player's words make a small flat index, so that most entries are
+  // answered by a few bytes of it.
+  const std::array<char, 256> upperOf = UpperTable();
+  WordIndex present;
   char upper[kMaxWord];
-  for (int i = 0; i < target.Count() && present.size() < wanted.size(); ++i) {
-    std::string_view entry = target.View(i);
-    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
-    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
-    for (size_t k = 0; k < entry.size(); ++k) {
-      upper[k] = entry[k];
-      UpperChar(upper[k]);
-    }
-    if (const auto it = wanted.find(std::string_view(upper, entry.size())); it != wanted.end()) {
-      present.insert(*it);
-    }
+  for (int i = 0; i < target.Count() && present.Size() < wanted.Size(); ++i) {
+    const std::string_view entry = TrimmedView(target.View(i));
+    for (size_t k = 0; k < entry.size(); ++k) upper[k] = upperOf[static_cast<unsigned char>(entry[k])];
+    const std::string_view key(upper, entry.size());
+    if (wanted.Contains(key)) present.Insert(key);
   }
   std::vector<std::string> added;
   for (int i = 0; i < user.Count(); ++i) {
-    if (present.insert(keys[static_cast<size_t>(i)]).second) added.push_back(CapitalisedForm(user.View(i)));
+    if (present.Insert(keys[static_cast<size_t>(i)])) added.push_back(CapitalisedForm(user.View(i)));
   }
   target.AddMany(added);
   return added;

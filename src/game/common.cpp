@@ -1,17 +1,23 @@
 #include "game/common.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "app/form1.h"
 #include "words/cp1251.h"
 #include "words/text.h"
 
 namespace furba {
+
+std::array<char, 256> UpperTable() {
+  std::array<char, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    UpperChar(c);
+    t[static_cast<size_t>(b)] = c;
+  }
+  return t;
+}
 
 void KeepUnmarked(WordList& list, const std::vector<char>& drop) {
   if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;

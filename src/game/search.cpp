@@ -5,29 +5,13 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "game/common.h"
 #include "words/text.h"
 
 namespace furba {
 namespace {
 
-// UpperChar as a table, for the search's inner loop.
-std::array<char, 256> MakeUpperTable() {
-  std::array<char, 256> t{};
-  for (int b = 0; b < 256; ++b) {
-    char c = static_cast<char>(b);
-    UpperChar(c);
-    t[static_cast<size_t>(b)] = c;
-  }
-  return t;
-}
-
-const std::array<char, 256> kUpper = MakeUpperTable();
-
-std::string_view TrimmedView(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return s;
-}
+const std::array<char, 256> kUpper = UpperTable();
 
 // The tests of a trimmed dictionary entry before the duplicate test: not
 // empty, long enough, and the composition test (the rule of CanCompose)

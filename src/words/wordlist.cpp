@@ -138,10 +138,23 @@ void WordList::AddMany(const std::vector<std::string>& words) {
   if (!std::is_sorted(added.begin(), added.end(), less)) std::stable_sort(added.begin(), added.end(), less);
   std::vector<Span> merged;
   merged.reserve(entries_.size() + added.size());
-  // std::merge takes from the first range on ties, which puts the new entries
-  // after the equal old ones, as one-by-one insertion does.
-  std::merge(entries_.begin(), entries_.end(), added.begin(), added.end(),
-             std::back_inserter(merged), less);
+  // New entries go after the equal old ones, as one-by-one insertion puts them.
+  // A few words into a long list (the words learnt into the dictionary) look
+  // their places up; many go by one walk through both.
+  if (added.size() * 32 < entries_.size()) {
+    auto from = entries_.begin();
+    for (const Span& a : added) {
+      const auto at = std::upper_bound(from, entries_.end(), a, less);
+      merged.insert(merged.end(), from, at);
+      merged.push_back(a);
+      from = at;
+    }
+    merged.insert(merged.end(), from, entries_.end());
+  } else {
+    // std::merge takes from the first range on ties.
+    std::merge(entries_.begin(), entries_.end(), added.begin(), added.end(),
+               std::back_inserter(merged), less);
+  }
   entries_ = std::move(merged);
 }
 

@@ -133,7 +133,8 @@ TEST(GameEnd, MatchesTheStepByStepEndOnRandomLists) {
 }
 
 // The lists of the end and of the awards step take words by one merge; it
-// must give what adding them one by one gives, sorted input or not.
+// must give what adding them one by one gives, sorted input or not, and also
+// when a few words go into a long list (each place looked up).
 TEST(GameEnd, OneMergeEqualsOneByOneInsertion) {
   std::mt19937 rng(3);
   const Strings pieces = {"а", "А", "б", "Б", " ", "ё", "Е"};
@@ -144,14 +145,15 @@ TEST(GameEnd, OneMergeEqualsOneByOneInsertion) {
     return w;
   };
   for (int round = 0; round < 200; ++round) {
+    const bool fewIntoMany = round % 4 >= 2;
     WordList one(true), many(true);
-    for (int n = std::uniform_int_distribution<int>(0, 20)(rng); n > 0; --n) {
+    for (int n = std::uniform_int_distribution<int>(0, fewIntoMany ? 400 : 20)(rng); n > 0; --n) {
       const std::string w = word();
       one.Add(w);
       many.Add(w);
     }
     std::vector<std::string> added;
-    for (int n = std::uniform_int_distribution<int>(0, 30)(rng); n > 0; --n) added.push_back(word());
+    for (int n = std::uniform_int_distribution<int>(0, fewIntoMany ? 6 : 30)(rng); n > 0; --n) added.push_back(word());
     if (round % 2 == 0) {
       WordList sorted(true);
       sorted.AddMany(added);
