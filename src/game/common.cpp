@@ -1,6 +1,5 @@
 #include "game/common.h"
 
-
 #include <algorithm>
 
 #include "app/form1.h"
