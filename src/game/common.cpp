@@ -45,8 +45,7 @@ void TForm1::DropOutOfPlay(WordList& list) const {
 void TForm1::ReportReadFailure(const std::string& path, int error) {
   platform_.cursor.SetBusy(false);
   Beep(kBeepCriticalStop);
-  Box(BoxKind::Error,
-      W("Не удалось прочитать файл ") + Utf8ToCp1251(path) + " (" + ReasonText(error) + ").");
+  Box(BoxKind::Error, ReadFailedText(path, error));
 }
 
 }  // namespace furba

@@ -25,10 +25,6 @@ bool HasComparisonForm(std::string_view entry, std::string_view key) {
 
 }  // namespace
 
-std::string ReadFailedText(const std::string& path, int error) {
-  return W("Не удалось прочитать файл ") + Utf8ToCp1251(path) + " (" + ReasonText(error) + ").";
-}
-
 void WordEditor::UpdateCount() {
   Label1.caption = W("Кол-во Слов = ") + std::to_string(ListBox1.items.Count());
 }

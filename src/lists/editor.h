@@ -45,8 +45,4 @@ bool WordEditor::Edit(const std::string& path, Save&& save) {
   return save(ListBox1.items, path);
 }
 
-// "Не удалось прочитать файл <path> (<reason>)." for a word file that exists
-// but cannot be read.
-std::string ReadFailedText(const std::string& path, int error);
-
 }  // namespace furba

@@ -115,6 +115,10 @@ std::string ReasonText(int error) {
   }
 }
 
+std::string ReadFailedText(const std::string& path, int error) {
+  return W("Не удалось прочитать файл ") + Utf8ToCp1251(path) + " (" + ReasonText(error) + ").";
+}
+
 std::string ResolveCase(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return path;

@@ -15,6 +15,9 @@ struct FileResult {
 
 // The system's reason for an errno, in Russian, for the game's error boxes.
 std::string ReasonText(int error);
+// "Не удалось прочитать файл <path> (<reason>)." for a file that exists but
+// cannot be read.
+std::string ReadFailedText(const std::string& path, int error);
 
 // The path of an existing file whose name matches the last part of path without
 // regard to letter case ("Canon.mid" finds "canon.mid"); path itself when the
