@@ -58,10 +58,11 @@ class Account {
           ::setresuid(kPlayer, kPlayer, 0) != 0 || ::geteuid() != kPlayer) {
         ::_exit(99);
       }
+      const int failures = Failures();
       body(a);
       std::cout.flush();
       std::fflush(nullptr);
-      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+      ::_exit(Failures() > failures ? 1 : 0);
     }
     ::close(fds[1]);
     ChildRun run;
@@ -72,6 +73,11 @@ class Account {
     ::waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+  }
+
+  // The failures and skips the running test has had so far.
+  static int Failures() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
   }
 
   // Sends text to the parent.
