@@ -1,7 +1,7 @@
 // Every save of a word file, and of the password file, as an ordinary account
 // at the file system's edges: a file of another account (private, or readable
 // by all) that the folder would let the player rename over, a symbolic link to
-// a file and a dangling symbolic link. The game runs in a child process that
+// a file, a dangling symbolic link, and a named pipe nobody reads. The game runs in a child process that
 // has dropped to the player's account. Another account's file stays as it was
 // and keeps its owner, and the save box says why; a link stays a link and the
 // file it names gets what the save writes, with the mode a plain write gives.
@@ -154,7 +154,7 @@ std::vector<SavePath> SavePaths() {
   };
 }
 
-enum class Edge { StrangersPrivate, StrangersReadable, Link, DanglingLink };
+enum class Edge { StrangersPrivate, StrangersReadable, Link, DanglingLink, Pipe };
 
 const char* EdgeName(Edge e) {
   switch (e) {
@@ -162,6 +162,7 @@ const char* EdgeName(Edge e) {
     case Edge::StrangersReadable: return "another account's file, mode 0644";
     case Edge::Link: return "symbolic link to a file";
     case Edge::DanglingLink: return "dangling symbolic link";
+    case Edge::Pipe: return "a named pipe in the file's place";
   }
   return "";
 }
@@ -226,6 +227,12 @@ void RunEdge(const SavePath& p, Edge edge, mode_t umask) {
     ::umask(umask);
     auto strike = [&] {
       if (IsLink(edge)) return;
+      if (edge == Edge::Pipe) {
+        // Nobody reads it: a save that opened it would wait for ever.
+        ::unlink(file.c_str());
+        EXPECT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        return;
+      }
       Account::AsRoot([&] {
         ::chown(file.c_str(), kStranger, kStrangerGroup);
         ::chmod(file.c_str(), strangersMode);
@@ -239,12 +246,17 @@ void RunEdge(const SavePath& p, Edge edge, mode_t umask) {
   for (std::string line; std::getline(lines, line);) refusals.push_back(line);
 
   if (!IsLink(edge)) {
-    const std::string reason = "нет прав на запись";
+    const std::string reason = edge == Edge::Pipe ? "это не обычный файл" : "нет прав на запись";
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_EQ(refusals[0], p.box ? "Не удалось записать файл " + file + " (" + reason +
                                        "). Прежнее содержимое файла не тронуто."
                                  : reason);
     const struct stat st = StatOf(file);
+    if (edge == Edge::Pipe) {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+      EXPECT_TRUE(TemporaryFiles(g.dir.path()).empty());
+      return;
+    }
     EXPECT_EQ(g.dir.Read(p.file), before);
     EXPECT_EQ(st.st_uid, kStranger);
     EXPECT_EQ(st.st_gid, kStrangerGroup);
@@ -272,7 +284,8 @@ TEST(FaultsOwner, EverySavePathAtTheFileSystemsEdges) {
   if (const std::string why = NoAccountsHere(); !why.empty()) GTEST_SKIP() << why;
   for (mode_t umask : {022, 007}) {
     for (const SavePath& p : SavePaths()) {
-      for (Edge edge : {Edge::StrangersPrivate, Edge::StrangersReadable, Edge::Link, Edge::DanglingLink}) {
+      for (Edge edge :
+           {Edge::StrangersPrivate, Edge::StrangersReadable, Edge::Link, Edge::DanglingLink, Edge::Pipe}) {
         SCOPED_TRACE(std::string(p.name) + ", " + EdgeName(edge) + ", umask 0" + std::to_string(umask / 8) +
                      std::to_string(umask % 8));
         RunEdge(p, edge, umask);
