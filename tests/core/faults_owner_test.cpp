@@ -83,7 +83,8 @@ struct SavePath {
   // save, once the file was read. Returns the refusals: the error boxes'
   // texts, or for the password file the reason it was not written.
   std::function<Strings(Game&, const std::function<void()>& strike)> run;
-  bool box = true;  // the refusal is the save box
+  bool box = true;       // the refusal is the save box
+  bool dangling = true;  // the path saves where the file is missing
 };
 
 std::vector<SavePath> SavePaths() {
@@ -127,6 +128,18 @@ std::vector<SavePath> SavePaths() {
          f.N15Click();
          return ErrorTexts(g);
        }},
+      {"reference list on deleting", "ListWord.txt",
+       [](Game& g, const std::function<void()>& strike) {
+         TForm1& f = g.Start();
+         f.N16Click();
+         strike();
+         f.ListProg.itemIndex = 0;
+         f.ListProgClick();  // both questions answered OK
+         // The word's list is back in its place, or gone with the word.
+         EXPECT_EQ(g.dir.Exists("LWP1.txt"), !ErrorTexts(g).empty());
+         return ErrorTexts(g);
+       },
+       true, false},
       {"program's list in the word-list editor", "LWP1.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
@@ -286,6 +299,7 @@ TEST(FaultsOwner, EverySavePathAtTheFileSystemsEdges) {
     for (const SavePath& p : SavePaths()) {
       for (Edge edge :
            {Edge::StrangersPrivate, Edge::StrangersReadable, Edge::Link, Edge::DanglingLink, Edge::Pipe}) {
+        if (edge == Edge::DanglingLink && !p.dangling) continue;
         SCOPED_TRACE(std::string(p.name) + ", " + EdgeName(edge) + ", umask 0" + std::to_string(umask / 8) +
                      std::to_string(umask % 8));
         RunEdge(p, edge, umask);
