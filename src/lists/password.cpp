@@ -164,11 +164,8 @@ int PasswordStore::Change(const std::string& newPassword, FileOps& ops) const {
   const std::string text = std::string("# The edit password of the game, as a salted Argon2id hash.\n"
                                        "# Set it with furba-passwd; without this file the default applies.\n") +
                            kKey + " = " + hash.data() + "\n";
-  if (const FileResult r = SaveFileAtomic(text, FilePath(), ops); !r) return r.error;
-  // A new file is private already; one that was there keeps its mode through
-  // the save, so narrow it.
-  if (::chmod(ResolveCase(FilePath()).c_str(), 0600) != 0) return errno;
-  return 0;
+  // Private from its creation on, whatever mode an old file had.
+  return SaveFileAtomic(text, FilePath(), ops, FileAccess::OwnerOnly).error;
 }
 
 }  // namespace furba

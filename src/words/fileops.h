@@ -1,6 +1,8 @@
 #pragma once
 // The few file-system calls a save makes, behind an interface so that tests can
 // make any one of them fail. Each returns 0 (or a byte count) or -errno.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -22,6 +24,10 @@ class FileOps {
   virtual int RenameNoReplace(const std::string& from, const std::string& to);
   virtual int Unlink(const std::string& path) = 0;
   virtual int SyncDir(const std::string& dir) = 0;
+  // Gives an open file an owner and a group ((uid_t)-1 or (gid_t)-1 leaves
+  // that one as it is), and a mode. The real file system uses fchown, fchmod.
+  virtual int SetOwner(int fd, uid_t owner, gid_t group);
+  virtual int SetMode(int fd, mode_t mode);
 };
 
 // The real file system.

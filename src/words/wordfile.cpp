@@ -59,7 +59,94 @@ bool HasNoWriteBits(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
+// The process's umask, read without changing it where the system tells it.
+mode_t CurrentUmask() {
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f) != nullptr) {
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(mask & 0777);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// Whether the system follows this link for a plain open: a link in a folder
+// that everybody may write and that has the sticky bit is followed only when
+// it belongs to this account or to the folder's owner.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+  if (linkStat.st_uid == ::geteuid()) return true;
+  const std::string dir = DirOf(link);
+  struct stat d {};
+  if (::stat(dir.empty() ? "." : dir.c_str(), &d) != 0) return false;
+  const bool shared = (d.st_mode & S_ISVTX) && (d.st_mode & S_IWOTH);
+  return !shared || d.st_uid == linkStat.st_uid;
+}
+
+// The file a save of path replaces: path itself, or the file at the end of its
+// chain of symbolic links, which need not exist. Returns 0 or errno.
+int FollowLinks(std::string path, std::string& file) {
+  constexpr int kMaxLinks = 40;  // as the system allows in one path
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    if (hops == kMaxLinks) return ELOOP;
+    if (!MayFollow(path, st)) return EACCES;
+    std::vector<char> buf(256);
+    for (;;) {
+      const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+      if (n < 0) return errno;
+      if (static_cast<size_t>(n) < buf.size()) {
+        buf.resize(static_cast<size_t>(n));
+        break;
+      }
+      buf.resize(buf.size() * 2);
+    }
+    if (buf.empty()) return ENOENT;
+    std::string next(buf.begin(), buf.end());
+    path = next[0] == '/' ? next : DirOf(path) + next;
+  }
+  file = std::move(path);
+  return 0;
+}
+
+// Whether this account could open the existing file for writing, without
+// opening it. Returns 0 or errno.
+int CheckWritable(const std::string& file, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return ENXIO;
+  if ((st.st_mode & 0222) == 0) return EACCES;
+  return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Gives the temporary file the owner, group and mode the saved file is to
+// have. An owner or group the system refuses to give is let go. Returns 0 or
+// errno.
+int SetOwnerAndMode(FileOps& ops, int fd, const struct stat* old, FileAccess access) {
+  if (old != nullptr && ops.SetOwner(fd, old->st_uid, old->st_gid) < 0) {
+    ops.SetOwner(fd, static_cast<uid_t>(-1), old->st_gid);
+  }
+  const mode_t mode = access == FileAccess::OwnerOnly ? 0600
+                      : old != nullptr              ? (old->st_mode & 07777)
+                                                    : (0666 & ~CurrentUmask());
+  const int r = ops.SetMode(fd, mode);
+  return r < 0 ? -r : 0;
+}
+
 }  // namespace
+
+int FileOps::SetOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group) < 0 ? -errno : 0; }
+
+int FileOps::SetMode(int fd, mode_t mode) { return ::fchmod(fd, mode) < 0 ? -errno : 0; }
 
 int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -110,6 +197,10 @@ std::string ReasonText(int error) {
       return W("ошибка ввода-вывода");
     case EISDIR:
       return W("это папка, а не файл");
+    case ENXIO:
+      return W("это не обычный файл");
+    case ELOOP:
+      return W("слишком много символических ссылок");
     default:
       return Utf8ToCp1251(std::strerror(error));
   }
@@ -201,15 +292,17 @@ FileResult LoadWordList(WordList& list, const std::string& path) {
   return {};
 }
 
-FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops) {
-  const std::string target = ResolveCase(path);
+FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops, FileAccess access) {
+  std::string target;
+  if (const int e = FollowLinks(ResolveCase(path), target)) return FileResult{e};
   const std::string dir = DirOf(target);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return FileResult{EISDIR};
-  if ((exists && HasNoWriteBits(target)) || HasNoWriteBits(dir.empty() ? "." : dir)) {
-    return FileResult{EACCES};
+  if (!exists && errno != ENOENT) return FileResult{errno};
+  if (exists) {
+    if (const int e = CheckWritable(target, st)) return FileResult{e};
   }
+  if (HasNoWriteBits(dir.empty() ? "." : dir)) return FileResult{EACCES};
   std::string tmp;
   const int fd = ops.CreateTemp(dir, "." + NameOf(target) + ".", tmp);
   if (fd < 0) return FileResult{-fd};
@@ -218,6 +311,7 @@ FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, Fil
     ops.Unlink(tmp);
     return FileResult{err};
   };
+  if (const int e = SetOwnerAndMode(ops, fd, exists ? &st : nullptr, access)) return fail(e, true);
   constexpr size_t kChunk = 1 << 16;
   size_t done = 0;
   while (done < bytes.size()) {
@@ -226,7 +320,6 @@ FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, Fil
     if (n == 0) return fail(EIO, true);
     done += static_cast<size_t>(n);
   }
-  if (exists) ::fchmod(fd, st.st_mode & 07777);
   if (const int r = ops.Sync(fd); r < 0) return fail(-r, true);
   if (const int r = ops.Close(fd); r < 0) return fail(-r, false);
   if (const int r = ops.Rename(tmp, target); r < 0) return fail(-r, false);

@@ -42,12 +42,27 @@ FileResult LoadWordList(WordList& list, const std::string& path);
 // Splits bytes into lines exactly as LoadWordList does.
 void ParseWordFile(std::string&& bytes, WordList& list);
 
-// Writes every entry followed by CR LF. Writes a temporary file in the same
-// folder, syncs it and renames it over the old one, so a failed save leaves the
-// old file as it was and leaves no temporary file behind. A file or folder
-// without write permission is refused, whoever runs the game.
+// Who may read a saved file: whom its mode lets (a new file: 0666 less the
+// umask, as a plain creation gives; a replaced one: the mode it had), or its
+// owner only (always 0600).
+enum class FileAccess { Plain, OwnerOnly };
+
+// Writes every entry followed by CR LF. Writes a temporary file beside the file
+// it replaces, syncs it and renames it over the old one, so a failed save leaves
+// the old file as it was and leaves no temporary file behind.
+// A save does only what writing the file in place could do: a file this account
+// may not open for writing is refused (EACCES, EROFS), even where the folder
+// would allow the rename; so is a file or folder without any write permission,
+// whoever runs the game, and anything that is not a plain file (EISDIR, or
+// ENXIO for a pipe, a device or a socket, which is never opened). A replaced
+// file keeps its mode and group, and its owner where the system allows it.
+// A symbolic link is saved through: the link stays, and the file at the end of
+// its chain is replaced (or, for a dangling link, created), the temporary file
+// beside it. A link is followed where the system would follow it for a plain
+// write: not one of another account in a shared folder with the sticky bit.
 FileResult SaveWordList(const WordList& list, const std::string& path, FileOps& ops = RealFileOps());
 // The same for raw bytes (used for files that are not word lists).
-FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops = RealFileOps());
+FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops = RealFileOps(),
+                          FileAccess access = FileAccess::Plain);
 
 }  // namespace furba
