@@ -73,10 +73,10 @@ void TForm1::FormCreate() {
   AutoExtend = false;
   UseExperience = true;
   SoundOn = true;
-  ReportDataFolder();
-  PlayEffect(SoundOf("Enter.wav"));
   MusicPlaying = false;
   MusicOn = true;
+  ReportDataFolder();
+  PlayEffect(SoundOf("Enter.wav"));
   LibraryPath = PathOf("Library.txt");
   ShowSettingCaptions();
 
