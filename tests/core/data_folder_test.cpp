@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "game_helpers.h"
+#include "lists/password.h"
 #include "platform/folders.h"
 #include "support/fakes.h"
 #include "words/cp1251.h"
@@ -334,6 +335,25 @@ TEST(DataFolder, APlayersFolderThatCannotBeMadeIsToldAndEverySaveRefused) {
   EXPECT_NE(shown.find("Файл " + t.prog + "LWU1.txt" + kRefusedTail), std::string::npos) << shown;
   EXPECT_EQ(FolderSnapshot(t.prog), before);
   EXPECT_FALSE(fs::exists(t.root / "locked/data"));
+}
+
+TEST(DataFolder, ThePasswordToolUsesTheFolderTheGameWould) {
+  Tree t;
+  t.ReadOnly(false);
+  fs::copy_file(std::string(FURBA_GAME_DIR) + "/furba-passwd", t.prog + "furba-passwd");
+  t.ReadOnly(true);
+  const std::string xdg = t.root / "xdg";
+  const std::string status = AsOrdinaryAccount([&] {
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    FILE* p = ::popen((t.prog + "furba-passwd 2>/dev/null").c_str(), "w");
+    if (p == nullptr) return std::string("no popen");
+    std::fputs("секрет\n", p);
+    return std::to_string(::pclose(p));
+  });
+  EXPECT_EQ(status, "0");
+  EXPECT_FALSE(fs::exists(t.prog + PasswordStore::kFileName));
+  EXPECT_EQ(PasswordStore(t.root / "xdg/furba/").Check(C("секрет")), PasswordStore::Verdict::Accepted);
+  EXPECT_EQ(t.root.Read("xdg/furba/ListWord.txt"), t.root.Read("prog/ListWord.txt"));
 }
 
 }  // namespace
