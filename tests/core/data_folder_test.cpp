@@ -299,6 +299,20 @@ TEST(DataFolder, UnknownProgramFolderIsToldAndEverySaveRefused) {
   EXPECT_EQ(g.events, (Strings{"beep 16", "box Список" + kRefusedTail}));
 }
 
+TEST(DataFolder, WithoutAFolderThePasswordFileOfTheWorkingFolderIsNeverRead) {
+  TempDir cwd;
+  ::chmod(cwd.path().c_str(), 0755);
+  cwd.Write(PasswordStore::kFileName, "damaged");
+  ::chmod((cwd / PasswordStore::kFileName).c_str(), 0644);
+  const std::string got = AsOrdinaryAccount([&] {
+    if (::chdir(cwd.path().c_str()) != 0) return std::string("no chdir");
+    const PasswordStore store("");
+    return std::to_string(static_cast<int>(store.Check("kolbex"))) + " " + std::to_string(store.Change("new"));
+  });
+  EXPECT_EQ(got, std::to_string(static_cast<int>(PasswordStore::Verdict::Accepted)) + " " + std::to_string(ENOENT));
+  EXPECT_EQ(cwd.Read(PasswordStore::kFileName), "damaged");
+}
+
 // A game as an ordinary account over a read-only program folder: the boxes it
 // showed, one a line.
 std::string PlayOneGame(const std::string& prog, const std::string& xdg) {
