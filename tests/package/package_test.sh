@@ -77,11 +77,29 @@ e2e_shot 01-start >/dev/null
 # No LWP file is shipped: the game says it does not know the word, then plays.
 xdotool key F4
 e2e_answer_box "unknown reference word" Return
+# ListUser shows exactly N entries (of its first 10 lines) within 5 s.
+user_rows() {
+  local want=$1 deadline got
+  deadline=$(( $(e2e_now) + 5000 ))
+  while :; do
+    got=$(e2e_rows_shown "$(e2e_shot current)" 364 89 200 10)
+    [ "$got" = "$want" ] && break
+    [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "ListUser: $got entries shown, expected $want"
+    sleep 0.1
+  done
+}
+# Keys typed before the game has given Edit1 the focus would be lost: wait
+# until a click on Edit1 gives it the focus (the window's focus widget is not
+# visible to xdotool, so a short settle after the click).
+sleep 1
+e2e_click 480 76
+sleep 0.3
 xdotool type --delay 40 'треск'
 xdotool key Return
+user_rows 1
 xdotool type --delay 40 'лес'
 xdotool key Return
-sleep 0.3
+user_rows 2
 e2e_no_box "two accepted words"
 e2e_shot 02-game >/dev/null
 xdotool key F6
