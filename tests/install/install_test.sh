@@ -37,6 +37,14 @@ staged_desktop="$staged/opt/furba-test/share/applications/furba.desktop"
 desktop-file-validate "$staged_desktop" || fail "DESTDIR: desktop-file-validate"
 [ ! -e /opt/furba-test ] || fail "DESTDIR: something was installed outside it"
 
+# A prefix with a blank: Exec quotes the path, as the desktop entry format asks.
+spaced="$scratch/my games"
+cmake --install "$build" --prefix "$spaced" >/dev/null
+spaced_desktop="$spaced/share/applications/furba.desktop"
+[ "$(exec_of "$spaced_desktop")" = "\"$spaced/bin/furba\"" ] || fail "blank: Exec=$(exec_of "$spaced_desktop")"
+[ -x "$spaced/bin/furba" ] || fail "blank: no launcher"
+desktop-file-validate "$spaced_desktop" || fail "blank: desktop-file-validate"
+
 # Under /usr, as the Debian package has it, the launcher is /usr/games/furba.
 DESTDIR="$scratch/usr-staged" cmake --install "$build" --prefix /usr >/dev/null
 usr_desktop="$scratch/usr-staged/usr/share/applications/furba.desktop"
