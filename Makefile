@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure asan fuzz bench install clean
+.PHONY: run test build deps configure asan fuzz bench install package clean
 
 deps:
 	@bash scripts/install-deps
@@ -40,3 +40,7 @@ clean:
 PREFIX ?= $(HOME)/.local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package furba_<version>_<arch>.deb, in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package

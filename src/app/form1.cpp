@@ -14,8 +14,10 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
       DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false),
       platform_(platform),
       fileOps_(fileOps),
-      passwords_(platform.programDir) {
+      dataFolder_(ChooseDataFolder(platform.programDir, DataEnv::Current())) {
   ProgramDir = platform.programDir;
+  DataDir = dataFolder_.dir;
+  passwords_.SetProgramDir(DataDir);
 
   // Components as they are created, before FormCreate runs.
   Image2.visible = false;
@@ -71,9 +73,10 @@ void TForm1::FormCreate() {
   AutoExtend = false;
   UseExperience = true;
   SoundOn = true;
-  PlayEffect(PathOf("Enter.wav"));
   MusicPlaying = false;
   MusicOn = true;
+  ReportDataFolder();
+  PlayEffect(SoundOf("Enter.wav"));
   LibraryPath = PathOf("Library.txt");
   ShowSettingCaptions();
 
@@ -89,7 +92,7 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::FormCloseQuery() {
-  PlayEffect(PathOf("Exit.wav"));
+  PlayEffect(SoundOf("Exit.wav"));
   return Box(BoxKind::Confirmation, W("Ну что, Слабак, сдаешься ?"), BoxButtons::OkCancel) ==
          BoxAnswer::Ok;
 }
@@ -100,7 +103,7 @@ void TForm1::PlayEffect(const std::string& path) {
   if (SoundOn && !FileThere(path)) {
     SoundOn = false;
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Information, W("НЕ обнаружен файл ") + Utf8ToCp1251(path) +
+    Box(BoxKind::Information, W("НЕ обнаружен файл ") + PathToCp1251(path) +
                                   W(". Звуковые эффекты не возможны !"));
   }
   if (SoundOn) {
@@ -115,7 +118,7 @@ void TForm1::PlayTrack(const std::string& path) {
   if (MusicOn && !FileThere(path)) {
     MusicOn = false;
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Information, W("НЕ обнаружен файл ") + Utf8ToCp1251(path) +
+    Box(BoxKind::Information, W("НЕ обнаружен файл ") + PathToCp1251(path) +
                                   W(". Музыкальное сопровождение не возможно !"));
   }
   if (MusicOn) {
@@ -126,12 +129,48 @@ void TForm1::PlayTrack(const std::string& path) {
   }
 }
 
+void TForm1::ReportDataFolder() {
+  using Problem = DataFolder::Problem;
+  const DataFolder& f = dataFolder_;
+  if (f.problem == Problem::None) return;
+  const std::string nothingSaved = W(" Играть можно, но ничего не будет сохранено.");
+  Beep(kBeepCriticalStop);
+  if (f.problem == Problem::NoProgramDir) {
+    // Without its folder the game has no word files, sounds or music.
+    SoundOn = false;
+    N20.checked = false;
+    MusicOn = false;
+    N19.checked = false;
+    Box(BoxKind::Error, W("Не удалось определить папку программы.") + nothingSaved);
+  } else if (f.problem == Problem::NoHome) {
+    Box(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
+                            W(" закрыта для записи, а папку для ваших файлов не найти: не задана "
+                              "переменная HOME.") + nothingSaved);
+  } else {
+    Box(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
+                            W(" закрыта для записи, а папку для ваших файлов ") +
+                            PathToCp1251(f.wanted) + W(" создать не удалось (") + ReasonText(f.error) +
+                            ")." + nothingSaved);
+  }
+}
+
+bool TForm1::SavesRefused(const std::string& path) {
+  if (dataFolder_.SavesAllowed()) return false;
+  platform_.cursor.SetBusy(false);
+  Beep(kBeepCriticalStop);
+  const std::string what = path.empty() ? W("Список") : W("Файл ") + PathToCp1251(path);
+  Box(BoxKind::Error,
+      what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна."));
+  return true;
+}
+
 bool TForm1::SaveList(const WordList& list, const std::string& path) {
+  if (SavesRefused(path)) return false;
   const FileResult r = SaveWordList(list, path, fileOps_);
   if (r) return true;
   platform_.cursor.SetBusy(false);
   Beep(kBeepCriticalStop);
-  Box(BoxKind::Error, W("Не удалось записать файл ") + Utf8ToCp1251(path) + " (" +
+  Box(BoxKind::Error, W("Не удалось записать файл ") + PathToCp1251(path) + " (" +
                           ReasonText(r.error) + W("). Прежнее содержимое файла не тронуто."));
   return false;
 }

@@ -16,6 +16,7 @@
 #include "game/wordindex.h"
 #include "lists/editor.h"
 #include "lists/password.h"
+#include "platform/folders.h"
 #include "platform/models.h"
 #include "platform/platform.h"
 #include "words/fileops.h"
@@ -50,8 +51,9 @@ class TForm1 {
   uint32_t NowTick = 0;
 
   // ---- values of the whole program run ----
-  std::string ProgramDir;   // the executable's folder, ending in '/'
-  std::string LibraryPath;  // ProgramDir + "Library.txt"
+  std::string ProgramDir;   // the executable's folder, ending in '/'; sounds and music
+  std::string DataDir;      // the word files' and the password file's folder, ending in '/'
+  std::string LibraryPath;  // DataDir + "Library.txt"
   int32_t ScanIndex = -1;   // the dictionary entry the search tries; -1 for none
   int32_t TrackNumber = 0;  // the music track now playing, 1..6
 
@@ -134,7 +136,14 @@ class TForm1 {
   bool SaveList(const WordList& list, const std::string& path);
   // Gives Edit1 the focus when it can take it (it cannot while disabled).
   void FocusEdit1();
-  std::string PathOf(const std::string& name) const { return ProgramDir + name; }
+  // A word file's (or another stored file's) path in the data folder; a sound's
+  // or a track's in the program folder. Both are empty while the folder is
+  // unknown, so nothing is ever read from the working folder.
+  std::string PathOf(const std::string& name) const { return DataDir.empty() ? "" : DataDir + name; }
+  std::string SoundOf(const std::string& name) const { return ProgramDir.empty() ? "" : ProgramDir + name; }
+  // True, after a beep and a box, when this run saves nothing: the data folder
+  // could not be found or made.
+  bool SavesRefused(const std::string& path);
   // The captions of N4 and N3 from GameMinutes and MinLetters.
   void ShowSettingCaptions();
   // "Кол-во слов = " + count
@@ -209,6 +218,9 @@ class TForm1 {
   bool Refused(uint8_t ownMode) {
     return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode);
   }
+  DataFolder dataFolder_;  // chosen once, at construction
+  // Tells at start-up why this run cannot save.
+  void ReportDataFolder();
   bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
 };
 

@@ -19,7 +19,7 @@ void TForm1::N8Click() {
 void TForm1::EndGame() {
   Timer1.SetEnabled(false);
   platform_.cursor.SetBusy(true);
-  PlayEffect(PathOf("Victoria.wav"));
+  PlayEffect(SoundOf("Victoria.wav"));
   // A missing sound shows a box; if the game was ended meanwhile, it is over.
   if (!Playing) return;
 
@@ -52,10 +52,10 @@ void TForm1::EndGame() {
 
   Beep(kBeepAsterisk);
   if (programWins) {
-    PlayEffect(PathOf("AblBla.wav"));
+    PlayEffect(SoundOf("AblBla.wav"));
     Box(BoxKind::Information, W("Эх ты, - ФУРБА !  Не забудь Слона забрать ..."));
   } else {
-    PlayEffect(PathOf("Exit.wav"));
+    PlayEffect(SoundOf("Exit.wav"));
     Box(BoxKind::Information, W("А ты, вообще-то, ничего !  Не забудь Слона забрать ..."));
   }
 }

@@ -32,7 +32,7 @@ bool TForm1::AddPlayerWord() {
         accepted = true;
       } else {
         Beep(kBeepAsterisk);
-        PlayEffect(PathOf("Toilet.wav"));
+        PlayEffect(SoundOf("Toilet.wav"));
         Box(kind, W(refusal) + shown);
       }
     }

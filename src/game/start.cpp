@@ -90,7 +90,7 @@ void TForm1::N2Click() {
   lastGame_ = std::move(game);
 
   TrackNumber = 1;
-  PlayTrack(PathOf("Canon.mid"));
+  PlayTrack(SoundOf("Canon.mid"));
   // A missing track shows a box; the game must still be this one and running.
   if (boardGeneration_ != board || !Playing) return abandon();
 

@@ -35,7 +35,7 @@ std::string MoveReason(int error) {
   return error == EEXIST ? W("файл с таким именем уже есть") : ReasonText(error);
 }
 
-std::string Shown(const std::string& path) { return Utf8ToCp1251(path); }
+std::string Shown(const std::string& path) { return PathToCp1251(path); }
 
 // File moves done one at a time, each remembered so that all of them can be
 // undone, newest first, when a later step fails. No move ever replaces a file.
@@ -192,6 +192,7 @@ void TForm1::DeleteBranch() {
 // fails undoes every step before it, so each word keeps its own lists and the
 // reference list keeps the word.
 bool TForm1::DeleteReferenceWord(int i) {
+  if (SavesRefused(PathOf("ListWord.txt"))) return false;
   const int n = i + 1;
   const int c = ListProg.items.Count();
   FileMoves moves(fileOps_);
@@ -285,7 +286,7 @@ bool TForm1::PasswordCheck() {
   if (verdict == PasswordStore::Verdict::Accepted) return true;
 
   Beep(kBeepCriticalStop);
-  PlayEffect(PathOf("Roar.wav"));
+  PlayEffect(SoundOf("Roar.wav"));
   Box(BoxKind::Error, W("Остынь ! Детка !"));
   if (verdict == PasswordStore::Verdict::Damaged && !damagedPasswordTold_) {
     damagedPasswordTold_ = true;

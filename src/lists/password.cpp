@@ -130,7 +130,8 @@ ReadOutcome ReadSettings(const std::string& path, std::string& bytes) {
 PasswordStore::Verdict PasswordStore::Check(const std::string& typed) const {
   if (!SodiumReady()) return Verdict::Damaged;
   std::string bytes;
-  switch (ReadSettings(FilePath(), bytes)) {
+  // Without a folder there is no settings file (never one in the working folder).
+  switch (dir_.empty() ? ReadOutcome::Missing : ReadSettings(FilePath(), bytes)) {
     case ReadOutcome::Missing: {
       // No settings file: the default applies. Its length is no secret.
       const size_t n = std::strlen(kDefault);
@@ -149,6 +150,7 @@ PasswordStore::Verdict PasswordStore::Check(const std::string& typed) const {
 }
 
 int PasswordStore::Change(const std::string& newPassword, FileOps& ops) const {
+  if (dir_.empty()) return ENOENT;
   if (!SodiumReady()) return EIO;
   std::string password = Trimmed(newPassword);
   const bool usable = !password.empty() && password.size() <= kMaxWord;

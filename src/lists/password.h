@@ -33,6 +33,8 @@ class PasswordStore {
   // Returns errno, 0 on success; EINVAL for an empty or over-long password.
   int Change(const std::string& newPassword, FileOps& ops = RealFileOps()) const;
 
+  // An empty folder (the program's is unknown) has no settings file: the
+  // default applies and no change can be stored.
   std::string FilePath() const { return dir_ + kFileName; }
 
  private:

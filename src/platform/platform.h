@@ -94,7 +94,7 @@ struct Platform {
   TickCounter& ticks;
   Timer& timer;          // Timer1
   Cursor& cursor;
-  std::string programDir;  // ends in '/'
+  std::string programDir;  // ends in '/'; empty when it could not be determined
 };
 
 }  // namespace furba

@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "audio/audio.h"
+#include "platform/folders.h"
 #include "platform/system_ticks.h"
 #include "qt/about_box.h"
 #include "qt/editor_dialog.h"
@@ -20,7 +21,8 @@ int main(int argc, char* argv[]) {
   // Shown by the desktop for the program; window captions stay as they are.
   QApplication::setApplicationName(QStringLiteral("Ф У Р Б А"));
   QApplication::setWindowIcon(qt::AppIcon());
-  const std::string programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+  // The folder's name as the system gives its bytes; empty when unknown.
+  const std::string programDir = ExecutableDir();
 
   // The sound back end reports the end of a play from its own thread: the
   // report is queued onto this thread and runs as a handler of the window.

@@ -5,7 +5,7 @@
 namespace furba {
 
 void TForm1::N5Click() {
-  PlayEffect(PathOf("AblBla.wav"));
+  PlayEffect(SoundOf("AblBla.wav"));
   platform().dialogs.ShowAbout();
 }
 

@@ -20,7 +20,7 @@ void TForm1::MP2Notify(NotifyResult result) {
   if (result != NotifyResult::Successful) return;
   ++TrackNumber;
   if (TrackNumber > static_cast<int32_t>(kTracks.size()) || TrackNumber < 1) TrackNumber = 1;
-  PlayTrack(PathOf(kTracks[static_cast<size_t>(TrackNumber - 1)]));
+  PlayTrack(SoundOf(kTracks[static_cast<size_t>(TrackNumber - 1)]));
 }
 
 // The check mark, not MusicOn, tells which way the click switches: a missing
@@ -37,7 +37,7 @@ void TForm1::N19Click() {
     // Outside a game the music waits for the next game start.
     if (Playing) {
       TrackNumber = 1;
-      PlayTrack(PathOf(kTracks[0]));
+      PlayTrack(SoundOf(kTracks[0]));
     }
   }
 }

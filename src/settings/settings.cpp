@@ -60,11 +60,11 @@ void TForm1::N24Click() {
     return;
   }
   if (!SlowProgram) {
-    PlayEffect(PathOf("AblBla.wav"));
+    PlayEffect(SoundOf("AblBla.wav"));
     SlowProgram = true;
     N24.caption = W("Тупость Программы : ОЧЕНЬ");
   } else {
-    PlayEffect(PathOf("Roar.wav"));
+    PlayEffect(SoundOf("Roar.wav"));
     SlowProgram = false;
     N24.caption = W("Тупость Программы : НЕ очень");
   }

@@ -1,9 +1,11 @@
 // furba-passwd: sets the game's edit password. The password is asked twice
 // without echo on a terminal, or read as one line from standard input
 // otherwise, and only its salted hash is written, to the settings file in the
-// program folder (the folder given, or the one this program lies in).
+// folder given, or else in the folder the game keeps its word files in (the
+// folder this program lies in when it may be written, otherwise the player's
+// own folder).
 //
-//   furba-passwd [program-folder]
+//   furba-passwd [folder]
 #include <signal.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "lists/password.h"
+#include "platform/folders.h"
 #include "words/cp1251.h"
 #include "words/text.h"
 
@@ -80,22 +83,56 @@ void Wipe(std::string& s) {
   s.clear();
 }
 
-std::string OwnFolder() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  const std::string path(buf, static_cast<size_t>(n));
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+// The folder the game run by this account would keep its files in; empty,
+// after saying why, when there is none.
+std::string GamesFolder() {
+  using Problem = furba::DataFolder::Problem;
+  int error = 0;
+  const std::string programDir = furba::ExecutableDir("/proc/self/exe", &error);
+  const furba::DataFolder f = furba::ChooseDataFolder(programDir, furba::DataEnv::Current());
+  switch (f.problem) {
+    case Problem::None:
+      return f.dir;
+    case Problem::NoProgramDir:
+      Say(std::string("furba-passwd: не удалось определить папку программы: ") + std::strerror(error) + "\n");
+      break;
+    case Problem::NoHome:
+      Say("furba-passwd: папка программы " + f.dir +
+          " закрыта для записи, а папку для файлов игры не найти: не задана переменная HOME\n");
+      break;
+    case Problem::CannotMake:
+      Say("furba-passwd: не удалось создать папку " + f.wanted + ": " + std::strerror(f.error) + "\n");
+      break;
+  }
+  return {};
+}
+
+// Why the game's input box could not take this password (UTF-8 as typed);
+// nullptr when it can.
+const char* PasswordProblem(const std::string& typed, const std::string& password) {
+  if (!furba::IsValidUtf8(typed)) return "пароль не в кодировке UTF-8 (проверьте кодировку терминала или файла)";
+  if (password.empty()) return "пустой пароль не годится";
+  if (password.find('\0') != std::string::npos) return "в пароле есть нулевой байт";
+  if (password.find('\t') != std::string::npos) return "в пароле есть знак табуляции";
+  for (const char c : password) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "в пароле есть управляющие знаки";
+  }
+  if (password.find(furba::kUnmappable) != std::string::npos) {
+    return "в пароле есть знаки, которых нет в кодировке Windows-1251";
+  }
+  if (password.size() > furba::kMaxWord) return "пароль длиннее 255 знаков";
+  return nullptr;
 }
 
 int Usage(FILE* to, int code) {
   std::fputs(
-      "Использование: furba-passwd [папка-программы]\n"
+      "Использование: furba-passwd [папка]\n"
       "Задает пароль редактирования игры Фурба. На терминале пароль спрашивается\n"
       "дважды и не показывается; иначе берется первая строка стандартного ввода.\n"
-      "В файл furba-password.conf папки программы (по умолчанию - папки, где лежит\n"
-      "furba-passwd) записывается только соленый хеш пароля (Argon2id).\n",
+      "В файл furba-password.conf записывается только соленый хеш пароля (Argon2id).\n"
+      "Файл ложится в данную папку, а без нее - туда же, где игра хранит списки слов:\n"
+      "в папку программы, если в нее можно писать, иначе в $XDG_DATA_HOME/furba\n"
+      "(по умолчанию ~/.local/share/furba).\n",
       to);
   return code;
 }
@@ -112,7 +149,8 @@ int main(int argc, char** argv) {
     if (!arg.empty() && arg[0] == '-') return Usage(stderr, 2);
     dir = arg;
   } else {
-    dir = OwnFolder();
+    dir = GamesFolder();
+    if (dir.empty()) return 1;
   }
   if (dir.empty() || dir.back() != '/') dir += '/';
   struct stat st {};
@@ -152,17 +190,12 @@ int main(int argc, char** argv) {
   }
 
   // The game compares Windows-1251 text with the blanks around it trimmed.
+  // Its input box takes at most 255 letters of that code page, and no control
+  // character: not even a tab, which moves to the next control.
   std::string password = furba::Utf8ToCp1251(typed);
-  Wipe(typed);
   furba::TrimSpaces(password);
-  const char* problem = nullptr;
-  if (password.empty()) {
-    problem = "пустой пароль не годится";
-  } else if (password.find(furba::kUnmappable) != std::string::npos) {
-    problem = "в пароле есть знаки, которых нет в кодировке Windows-1251";
-  } else if (password.size() > furba::kMaxWord) {
-    problem = "пароль длиннее 255 знаков";
-  }
+  const char* problem = PasswordProblem(typed, password);
+  Wipe(typed);
   if (problem != nullptr) {
     Wipe(password);
     Say(std::string("furba-passwd: ") + problem + ", ничего не изменено\n");

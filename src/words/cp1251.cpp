@@ -71,7 +71,69 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
   return cp;
 }
 
+// Decodes one well-formed UTF-8 sequence at s[i] into cp and advances i past
+// it; false, with i unchanged, when the bytes there are not one.
+bool DecodeStrict(std::string_view s, size_t& i, char32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  int extra = 0;
+  char32_t min = 0;
+  if (b0 < 0x80) {
+    cp = b0;
+    ++i;
+    return true;
+  }
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    extra = 1;
+    cp = b0 & 0x1F;
+    min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b0 & 0x0F;
+    min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3;
+    cp = b0 & 0x07;
+    min = 0x10000;
+  } else {
+    return false;
+  }
+  if (s.size() - i <= static_cast<size_t>(extra)) return false;
+  for (int k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  i += static_cast<size_t>(extra) + 1;
+  return true;
+}
+
 }  // namespace
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  char32_t cp = 0;
+  while (i < s.size()) {
+    if (!DecodeStrict(s, i, cp)) return false;
+  }
+  return true;
+}
+
+std::string PathToCp1251(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  size_t i = 0;
+  while (i < path.size()) {
+    char32_t cp = 0;
+    unsigned char b = 0;
+    if (!DecodeStrict(path, i, cp)) {
+      out += path[i++];
+    } else {
+      out += UnicodeToCp1251(cp, b) ? static_cast<char>(b) : kUnmappable;
+    }
+  }
+  return out;
+}
 
 char32_t Cp1251ToUnicode(unsigned char b) {
   return b < 0x80 ? char32_t{b} : char32_t{kHigh[b - 0x80]};

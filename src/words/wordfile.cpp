@@ -207,7 +207,7 @@ std::string ReasonText(int error) {
 }
 
 std::string ReadFailedText(const std::string& path, int error) {
-  return W("Не удалось прочитать файл ") + Utf8ToCp1251(path) + " (" + ReasonText(error) + ").";
+  return W("Не удалось прочитать файл ") + PathToCp1251(path) + " (" + ReasonText(error) + ").";
 }
 
 std::string ResolveCase(const std::string& path) {

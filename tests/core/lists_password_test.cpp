@@ -17,6 +17,7 @@
 #include "core/lists_trace.h"
 #include "lists/password.h"
 #include "support/fakes.h"
+#include "words/text.h"
 
 namespace furba::test {
 namespace {
@@ -208,6 +209,60 @@ TEST(PasswordTool, RefusesUnusableInputAndChangesNothing) {
   EXPECT_EQ(RunWithInput(kTool + " " + dir.path() + "/no-such-folder", "new\n"), 1);
   EXPECT_EQ(RunWithInput(kTool + " one two", "new\n"), 2);
   EXPECT_EQ(dir.Read(PasswordStore::kFileName), before);
+}
+
+// Runs the tool with `input` on its standard input; gives its exit status and
+// what it said.
+std::pair<int, std::string> RunTelling(const std::string& folder, const std::string& input) {
+  TempDir said;
+  FILE* p = ::popen((kTool + " " + folder + " 2>" + said.path() + "said").c_str(), "w");
+  if (p == nullptr) return {-1, ""};
+  std::fwrite(input.data(), 1, input.size(), p);
+  const int status = ::pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said.Read("said")};
+}
+
+TEST(PasswordTool, RefusesWhatTheGamesBoxCannotTakeAndSaysWhy) {
+  const std::string unchanged = ", ничего не изменено\n";
+  const std::string ya = "я";
+  std::string ya255, ya256;
+  for (int i = 0; i < 255; ++i) ya255 += ya;
+  ya256 = ya255 + ya;
+  struct Case {
+    std::string input, said;  // said: "" for a password set
+  } cases[] = {
+      {"пароль\tвнутри\n", "в пароле есть знак табуляции"},
+      {"\tпароль\n", "в пароле есть знак табуляции"},
+      {std::string("па") + '\0' + "роль\n", "в пароле есть нулевой байт"},
+      {"па\x01роль\n", "в пароле есть управляющие знаки"},
+      {"па\rроль\n", "в пароле есть управляющие знаки"},
+      {"па\x7Fроль\n", "в пароле есть управляющие знаки"},
+      {"\xEF\xE0\xF0\xEE\xEB\xFC\n", "пароль не в кодировке UTF-8 (проверьте кодировку терминала или файла)"},
+      {"пар\xD0\n", "пароль не в кодировке UTF-8 (проверьте кодировку терминала или файла)"},
+      {"emoji 😀\n", "в пароле есть знаки, которых нет в кодировке Windows-1251"},
+      {"  \n", "пустой пароль не годится"},
+      {std::string(256, 'x') + "\n", "пароль длиннее 255 знаков"},
+      {ya256 + "\n", "пароль длиннее 255 знаков"},
+      {ya255 + "\n", ""},
+      {"  пробелы по краям  \n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said.empty() ? c.input : c.said);
+    TempDir dir;
+    dir.Write(PasswordStore::kFileName, SettingsFor("old"));
+    const std::string before = dir.Read(PasswordStore::kFileName);
+    const auto [status, said] = RunTelling(dir.path(), c.input);
+    if (c.said.empty()) {
+      EXPECT_EQ(status, 0) << said;
+      std::string typed = c.input.substr(0, c.input.size() - 1);
+      TrimSpaces(typed);
+      EXPECT_EQ(PasswordStore(dir.path()).Check(C(typed)), PasswordStore::Verdict::Accepted);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(said, "furba-passwd: " + c.said + unchanged);
+      EXPECT_EQ(dir.Read(PasswordStore::kFileName), before);
+    }
+  }
 }
 
 TEST(PasswordTool, DefaultFolderIsItsOwn) {

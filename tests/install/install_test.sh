@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the game under a scratch prefix and checks what a desktop expects:
+# Installs the game under a scratch prefix (not the one the build was
+# configured with) and checks what a desktop expects:
 # a self-contained, writable program folder, a launcher, a valid .desktop
 # entry, the icons and valid AppStream metainfo. A reinstall keeps word files.
 set -euo pipefail
@@ -21,6 +22,34 @@ desktop="$prefix/share/applications/furba.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -q '^Name=Фурба$' "$desktop" || fail "desktop name"
 grep -q '^Categories=Game;' "$desktop" || fail "desktop category"
+# The build was configured for another prefix: the entry must start this one.
+exec_of() { sed -n 's/^Exec=//p' "$1"; }
+[ "$(exec_of "$desktop")" = "$prefix/bin/furba" ] || fail "Exec=$(exec_of "$desktop") is not $prefix/bin/furba"
+[ -x "$(exec_of "$desktop")" ] || fail "Exec names no executable"
+[ "$(readlink -f "$(exec_of "$desktop")")" = "$(readlink -f "$game/furba")" ] || fail "Exec does not lead to the game"
+
+# With DESTDIR the files go under it, and the entry names the prefix alone.
+staged="$scratch/staged"
+DESTDIR="$staged" cmake --install "$build" --prefix /opt/furba-test >/dev/null
+staged_desktop="$staged/opt/furba-test/share/applications/furba.desktop"
+[ "$(exec_of "$staged_desktop")" = /opt/furba-test/bin/furba ] || fail "DESTDIR: Exec=$(exec_of "$staged_desktop")"
+[ -x "$staged$(exec_of "$staged_desktop")" ] || fail "DESTDIR: Exec names no executable inside it"
+desktop-file-validate "$staged_desktop" || fail "DESTDIR: desktop-file-validate"
+[ ! -e /opt/furba-test ] || fail "DESTDIR: something was installed outside it"
+
+# A prefix with a blank: Exec quotes the path, as the desktop entry format asks.
+spaced="$scratch/my games"
+cmake --install "$build" --prefix "$spaced" >/dev/null
+spaced_desktop="$spaced/share/applications/furba.desktop"
+[ "$(exec_of "$spaced_desktop")" = "\"$spaced/bin/furba\"" ] || fail "blank: Exec=$(exec_of "$spaced_desktop")"
+[ -x "$spaced/bin/furba" ] || fail "blank: no launcher"
+desktop-file-validate "$spaced_desktop" || fail "blank: desktop-file-validate"
+
+# Under /usr, as the Debian package has it, the launcher is /usr/games/furba.
+DESTDIR="$scratch/usr-staged" cmake --install "$build" --prefix /usr >/dev/null
+usr_desktop="$scratch/usr-staged/usr/share/applications/furba.desktop"
+[ "$(exec_of "$usr_desktop")" = /usr/games/furba ] || fail "/usr: Exec=$(exec_of "$usr_desktop")"
+[ "$(readlink "$scratch/usr-staged/usr/games/furba")" = ../lib/furba/furba ] || fail "/usr: the launcher link"
 for s in 32 48 64 128; do
   [ -f "$prefix/share/icons/hicolor/${s}x${s}/apps/furba.png" ] || fail "icon ${s}px"
 done

@@ -1,0 +1,35 @@
+# The Debian package, built by `make package` (CPack's DEB generator) from the
+# same install rules as `make install`, with the prefix /usr: the program
+# folder /usr/lib/furba, the launcher /usr/games/furba, the desktop entry, the
+# icons and the metainfo. Its Depends come from the binaries (dpkg-shlibdeps);
+# only what the binaries load at run time by name is added by hand.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME furba)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Russian word game against the clock and the computer")
+set(CPACK_PACKAGE_DESCRIPTION
+    "From the letters of a long reference word the player composes simpler\n"
+    "words against the clock, while the program composes its own list from\n"
+    "its dictionary. At the end the lists are compared with a teasing verdict,\n"
+    "and the program learns the player's words. The game is in Russian.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(FURBA_PACKAGE_MAINTAINER "Furba developers <furba@users.noreply.github.com>"
+    CACHE STRING "The Debian package's Maintainer field")
+set(CPACK_PACKAGE_CONTACT "${FURBA_PACKAGE_MAINTAINER}")
+# The install runs with DESTDIR into CPack's staging folder, so the launcher
+# and the desktop entry name /usr, not the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its window-system plugin at run time, so shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The music's sound font and the beeps' sound theme; without them the game
+# plays on, silent where they would sound.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont, sound-theme-freedesktop")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,184 @@
+#include "platform/folders.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "words/text.h"
+#include "words/wordfile.h"
+
+namespace furba {
+namespace {
+
+bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// "LWP" + a number without leading zeros + ".txt", as ProgramListName gives.
+bool IsProgramListName(std::string_view name) {
+  if (name.size() < 8 || name.substr(0, 3) != "LWP" || name.substr(name.size() - 4) != ".txt") return false;
+  const std::string_view digits = name.substr(3, name.size() - 7);
+  if (digits.size() > 9 || digits.front() == '0') return false;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ShippedNames(const std::string& from) {
+  std::vector<std::string> names{"ListWord.txt", "Library.txt"};
+  if (DIR* d = ::opendir(from.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      if (IsProgramListName(e->d_name)) names.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+  }
+  return names;
+}
+
+// Writes bytes to a new file; EEXIST when a file of that name is there.
+int WriteNewFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  size_t done = 0;
+  int error = 0;
+  while (done < bytes.size() && error == 0) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(path.c_str());
+  return error;
+}
+
+// Makes every missing folder of an absolute path, each 0700 as the XDG rules
+// ask for the folders they name.
+int MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (slash == std::string::npos) break;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+int FolderThere(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+// The player's folder at `target`, made beside `base` and seeded if missing.
+int MakeSeeded(const std::string& programDir, const std::string& base, const std::string& target) {
+  const int there = FolderThere(target);
+  if (there != ENOENT) return there;
+  if (const int e = MakeFolders(base); e != 0) return e;
+  std::string temp = base + "/.furba-XXXXXX";
+  if (::mkdtemp(temp.data()) == nullptr) return errno;
+  int error = SeedDataFolder(programDir, temp);
+  if (error == 0 && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    error = errno;
+    // Another start made the folder first: that one is used as it is.
+    if (error == EEXIST) error = FolderThere(target);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(temp, ignored);
+  return error;
+}
+
+}  // namespace
+
+std::string ExecutableDir(const char* link, int* errorOut) {
+  int ignored = 0;
+  int& error = errorOut ? *errorOut : ignored;
+  std::vector<char> buf(4096);
+  for (;;) {
+    const ssize_t n = ::readlink(link, buf.data(), buf.size());
+    if (n < 0) {
+      error = errno;
+      return {};
+    }
+    if (static_cast<size_t>(n) < buf.size()) {
+      const std::string path(buf.data(), static_cast<size_t>(n));
+      const size_t slash = path.rfind('/');
+      if (path.front() != '/' || slash == std::string::npos) {
+        error = ENOENT;
+        return {};
+      }
+      error = 0;
+      return path.substr(0, slash + 1);
+    }
+    if (buf.size() >= (size_t{1} << 20)) {
+      error = ENAMETOOLONG;
+      return {};
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+DataEnv DataEnv::Current() {
+  DataEnv env;
+  if (const char* v = std::getenv("XDG_DATA_HOME")) env.xdgDataHome = v;
+  if (const char* v = std::getenv("HOME")) env.home = v;
+  return env;
+}
+
+int SeedDataFolder(const std::string& from, const std::string& to) {
+  const std::string src = from.empty() || from.back() == '/' ? from : from + "/";
+  const std::string dst = to.empty() || to.back() == '/' ? to : to + "/";
+  for (const std::string& name : ShippedNames(src)) {
+    if (!FileThere(src + name)) continue;
+    std::string bytes;
+    if (const FileResult r = ReadFileBytes(src + name, bytes); !r) return r.error;
+    const int e = WriteNewFile(dst + name, bytes);
+    if (e != 0 && e != EEXIST) return e;
+  }
+  return 0;
+}
+
+DataFolder ChooseDataFolder(const std::string& programDir, const DataEnv& env) {
+  DataFolder f;
+  if (programDir.empty()) {
+    f.problem = DataFolder::Problem::NoProgramDir;
+    return f;
+  }
+  f.dir = programDir;
+  if (::faccessat(AT_FDCWD, programDir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return f;
+
+  std::string base;
+  if (IsAbsolute(env.xdgDataHome)) {
+    base = WithoutTrailingSlashes(env.xdgDataHome);
+  } else if (IsAbsolute(env.home)) {
+    base = WithoutTrailingSlashes(env.home) + "/.local/share";
+  } else {
+    f.problem = DataFolder::Problem::NoHome;
+    return f;
+  }
+  const std::string target = (base == "/" ? "" : base) + "/furba";
+  if (const int e = MakeSeeded(programDir, base, target); e != 0) {
+    f.problem = DataFolder::Problem::CannotMake;
+    f.wanted = target + "/";
+    f.error = e;
+    return f;
+  }
+  f.dir = target + "/";
+  f.own = true;
+  return f;
+}
+
+}  // namespace furba

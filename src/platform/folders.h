@@ -1,0 +1,56 @@
+#pragma once
+// Where the game's files live. The program folder holds the executable, the
+// shipped word files, sounds and music. The word files and the password file
+// live in the data folder, which one rule decides once at start-up:
+//   - the program folder, when this account may write it (a build or an
+//     install under the player's home);
+//   - otherwise the player's own folder, $XDG_DATA_HOME/furba, by default
+//     ~/.local/share/furba. It is made at its first use (mode 0700) and seeded
+//     with copies of the shipped ListWord.txt, Library.txt and LWP files.
+// Sounds and music are always read from the program folder.
+#include <string>
+
+namespace furba {
+
+// The folder of the running executable, read from the link (/proc/self/exe)
+// as the bytes the system gives, without any text conversion, ending in '/'.
+// Empty, with errno in *error if given, when it cannot be determined.
+std::string ExecutableDir(const char* link = "/proc/self/exe", int* error = nullptr);
+
+// The environment the rule looks at. An XDG_DATA_HOME that is not an absolute
+// path is ignored, as the XDG base directory rules say; so is a HOME that is not.
+struct DataEnv {
+  std::string xdgDataHome;
+  std::string home;
+  static DataEnv Current();
+};
+
+struct DataFolder {
+  enum class Problem {
+    None,          // dir is where the word files live
+    NoProgramDir,  // the program folder is unknown: nothing can be read or saved
+    NoHome,        // the program folder is read-only and no player's folder can be named
+    CannotMake,    // the program folder is read-only and the player's folder could not be made
+  };
+  std::string dir;  // ends in '/'; the program folder when the player's is missing
+  bool own = false;  // dir is the player's own folder, not the program folder
+  Problem problem = Problem::None;
+  std::string wanted;  // the player's folder that could not be made
+  int error = 0;       // errno for CannotMake
+  // Saves are allowed only in a folder the rule chose.
+  bool SavesAllowed() const { return problem == Problem::None; }
+};
+
+// The rule above. Makes and seeds the player's folder when it is needed and
+// missing. The seeding happens in a temporary folder beside it, which then
+// takes the folder's name only if no folder of that name has appeared, so a
+// folder that is there is never changed and an interrupted first start leaves
+// nothing half-seeded.
+DataFolder ChooseDataFolder(const std::string& programDir, const DataEnv& env);
+
+// Copies the shipped word files (ListWord.txt, Library.txt, LWP<n>.txt) from
+// one folder into another, each only where the target has no file of that
+// name. A shipped file that is missing is skipped. Gives errno, 0 on success.
+int SeedDataFolder(const std::string& from, const std::string& to);
+
+}  // namespace furba
