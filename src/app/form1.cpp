@@ -59,6 +59,14 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
 }
 
 void TForm1::FormCreate() {
+  // One game per folder: a second one would write over the first one's files.
+  if (folderLock_.Take(PathOf("furba.lock")) == FolderLock::State::kBusy) {
+    StartRefused = true;
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("Фурба уже играет в папке ") + Utf8ToCp1251(DirOf(PathOf("furba.lock"))) +
+                            W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта."));
+    return;
+  }
   Playing = false;
   SlowProgram = false;
   Choosing = false;
@@ -77,6 +85,7 @@ void TForm1::FormCreate() {
   LibraryPath = PathOf("Library.txt");
   ShowSettingCaptions();
 
+  RecoverDeletion();
   const std::string listPath = PathOf("ListWord.txt");
   if (FileThere(listPath) && LoadWordList(ListProg.items, listPath) && ListProg.items.Count() > 0) {
     const std::string first = Trimmed(ListProg.items.View(0));

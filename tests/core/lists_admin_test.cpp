@@ -23,11 +23,12 @@ void Click(Game& g, int i) {
   g.f().ListProgClick();
 }
 
-// Every file of the folder but the sounds and music, with its bytes.
+// Every file of the folder but the sounds, the music and the lock file of the
+// running game, with its bytes.
 std::map<std::string, std::string> WordFiles(const TempDir& dir) {
   std::map<std::string, std::string> out;
   for (const auto& name : dir.Files()) {
-    if (EndsWith(name, ".wav") || EndsWith(name, ".mid")) continue;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".mid") || name == "furba.lock") continue;
     out[name] = dir.Read(name);
   }
   return out;
