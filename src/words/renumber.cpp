@@ -76,6 +76,34 @@ class Listing {
 
 bool Exists(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
 
+FileMove Identified(FileMove move, const std::string& dir) {
+  struct stat st {};
+  if (Exists(dir + move.from, st)) {
+    move.dev = st.st_dev;
+    move.ino = st.st_ino;
+  }
+  return move;
+}
+
+// The file planned for the move stands at path.
+bool IsTheFile(const std::string& path, const FileMove& m) {
+  struct stat st {};
+  return Exists(path, st) && st.st_dev == m.dev && st.st_ino == m.ino;
+}
+
+std::string Identity(const FileMove& m) { return std::to_string(m.dev) + ":" + std::to_string(m.ino); }
+
+bool ParseIdentity(const std::string& text, FileMove& m) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (i != colon && (text[i] < '0' || text[i] > '9')) return false;
+  if (text.size() > 41) return false;
+  m.dev = std::stoull(text.substr(0, colon));
+  m.ino = std::stoull(text.substr(colon + 1));
+  return true;
+}
+
 int RemoveJournal(FileOps& ops, const std::string& dir) {
   const int r = ops.Unlink(dir + kRenumberJournal);
   if (r < 0 && r != -ENOENT) return -r;
@@ -103,7 +131,7 @@ RenumberPlan PlanRenumbering(const std::string& dir, int n, int c) {
     const std::string base = "." + from + ".deleted";
     std::string aside = base;
     for (int attempt = 2; listing.HasExactly(aside); ++attempt) aside = base + "." + std::to_string(attempt);
-    FileMove move{from, aside, asked, true};
+    FileMove move = Identified({from, aside, asked, true}, dir);
     if (readOnly) return refuse(std::move(move), EACCES);
     listing.Move(from, aside);
     plan.moves.push_back(std::move(move));
@@ -113,7 +141,7 @@ RenumberPlan PlanRenumbering(const std::string& dir, int n, int c) {
                                     std::pair{PlayerListName(k), PlayerListName(k - 1)}}) {
       const std::string from = listing.Find(asked);
       if (from.empty()) continue;
-      FileMove move{from, to, asked, false};
+      FileMove move = Identified({from, to, asked, false}, dir);
       if (listing.Taken(to)) return refuse(std::move(move), EEXIST);
       if (readOnly) return refuse(std::move(move), EACCES);
       listing.Move(from, to);
@@ -127,7 +155,9 @@ std::string JournalBytes(const std::vector<FileMove>& moves, const std::string& 
                          const std::string& listBytes) {
   std::string out = std::string(kJournalHeader) + "\n";
   out += "list\t" + listName + "\t" + Digest(listBytes) + "\n";
-  for (const FileMove& m : moves) out += (m.aside ? "aside\t" : "move\t") + m.from + "\t" + m.to + "\n";
+  for (const FileMove& m : moves) {
+    out += (m.aside ? "aside\t" : "move\t") + m.from + "\t" + m.to + "\t" + Identity(m) + "\n";
+  }
   out += "end\n";
   return out;
 }
@@ -165,8 +195,10 @@ bool ParseJournal(const std::string& bytes, Journal& journal) {
   journal.listDigest = list[2];
   for (size_t i = 2; i + 1 < lines.size(); ++i) {
     const auto& l = lines[i];
-    if (l.size() != 3 || (l[0] != "aside" && l[0] != "move") || !PlainName(l[1]) || !PlainName(l[2])) return false;
-    journal.moves.push_back({l[1], l[2], l[1], l[0] == "aside"});
+    if (l.size() != 4 || (l[0] != "aside" && l[0] != "move") || !PlainName(l[1]) || !PlainName(l[2])) return false;
+    FileMove m{l[1], l[2], l[1], l[0] == "aside"};
+    if (!ParseIdentity(l[3], m)) return false;
+    journal.moves.push_back(std::move(m));
   }
   return true;
 }
@@ -252,19 +284,19 @@ Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
   }
 
   // The reference list still has the word: every file goes back, newest move
-  // first. A move was made when its source is gone and its target is there.
+  // first. A move was made when its new name is there and its old one is
+  // gone, or when the very file planned stands under its new name (then a
+  // file under the old name is someone else's, and is not moved over).
   for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
     const std::string from = dir + it->from, to = dir + it->to;
-    struct stat a {}, b {};
-    const bool hasFrom = Exists(from, a), hasTo = Exists(to, b);
-    if (hasFrom && hasTo && a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
-      // Cut off between the link and the unlink of a move without rename:
-      // the target is a second name of the source.
-      if (const int r = ops.Unlink(to); r < 0) rec.failures.push_back({to, from, -r});
-      continue;
-    }
-    if (hasFrom || !hasTo) continue;  // not made, or nothing to move back
-    if (const int r = ops.RenameNoReplace(to, from); r < 0) rec.failures.push_back({to, from, -r});
+    struct stat st {};
+    if (!Exists(to, st)) continue;  // not made
+    const bool hasFrom = Exists(from, st);
+    if (hasFrom && !IsTheFile(to, *it)) continue;  // not made
+    // Cut off between the link and the unlink of a move without rename, the
+    // file has both names: the new one goes.
+    const int r = hasFrom && IsTheFile(from, *it) ? ops.Unlink(to) : ops.RenameNoReplace(to, from);
+    if (r < 0) rec.failures.push_back({to, from, -r});
   }
   if (rec.failures.empty()) {
     RemoveJournal(ops, dir);

@@ -27,6 +27,9 @@ struct FileMove {
   std::string to;
   std::string asked;  // the name the move was asked for ("LWP4.txt"), for messages
   bool aside = false; // the deleted word's own file, put aside until the end
+  // The file's identity when planned: a rename keeps it, so a start can tell
+  // a move that was made from a file that merely has the name.
+  unsigned long long dev = 0, ino = 0;
 };
 
 // A move that failed, or one that could not be undone.
