@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -94,14 +95,11 @@ bool IsTheFile(const std::string& path, const FileMove& m) {
 std::string Identity(const FileMove& m) { return std::to_string(m.dev) + ":" + std::to_string(m.ino); }
 
 bool ParseIdentity(const std::string& text, FileMove& m) {
-  const size_t colon = text.find(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (i != colon && (text[i] < '0' || text[i] > '9')) return false;
-  if (text.size() > 41) return false;
-  m.dev = std::stoull(text.substr(0, colon));
-  m.ino = std::stoull(text.substr(colon + 1));
-  return true;
+  const char* const end = text.data() + text.size();
+  const auto dev = std::from_chars(text.data(), end, m.dev);
+  if (dev.ec != std::errc() || dev.ptr == text.data() || dev.ptr == end || *dev.ptr != ':') return false;
+  const auto ino = std::from_chars(dev.ptr + 1, end, m.ino);
+  return ino.ec == std::errc() && ino.ptr == end && ino.ptr != dev.ptr + 1;
 }
 
 int RemoveJournal(FileOps& ops, const std::string& dir) {

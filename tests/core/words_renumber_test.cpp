@@ -98,9 +98,16 @@ TEST(Renumber, JournalReadsBackAndRefusesWhatIsNotWhole) {
       replaced("lwp3.TXT", ".."),
       replaced("move\t", "copy\t"),
       replaced("\tLWP2.txt\t", "\tLWP2.txt\tx\t"),
-      replaced("\tLWP2.txt\t", "\tLWP2.txt\tx:1\n"),
+      replaced("\t0:0\n", "\tx:1\n"),  // the file's identity
+      replaced("\t0:0\n", "\t99999999999999999999999:1\n"),
+      replaced("\t0:0\n", "\t-1:1\n"),
+      replaced("\t0:0\n", "\t1:\n"),
+      replaced("\t0:0\n", "\t1\n"),
       replaced("ListWord.txt\t", "ListWord.txt\tab"),
   };
+  ASSERT_TRUE(ParseJournal(replaced("\t0:0\n", "\t12:345\n"), j));
+  EXPECT_EQ(j.moves[0].dev, 12u);
+  EXPECT_EQ(j.moves[0].ino, 345u);
   for (const std::string& d : damaged) EXPECT_FALSE(ParseJournal(d, j)) << d;
 }
 
