@@ -2,8 +2,10 @@
 # Builds the game and its benchmarks, runs them all and prints the figures
 # and their ratios as a Markdown table, with the machine they ran on.
 #
-#   bench/run-all.sh            # about five minutes; the straightforward
-#                               # versions at a million entries take most of it
+#   bench/run-all.sh            # about twelve minutes; the straightforward
+#                               # versions at a million entries and the old
+#                               # way of deleting a word of 100,000 (six
+#                               # minutes, once) take most of it
 #   REPS=9 bench/run-all.sh     # repetitions of each quick benchmark (5; median shown)
 #   bench/run-all.sh --report   # the table again from the last results
 #
@@ -160,6 +162,17 @@ for n in 150000 1000000; do
     order=$([ "$s" = 1 ] && echo shuffled || echo "as the game saves it")
     echo "| $(thousands "$n") | $order | $(fmt "$o") | $(fmt "$(t "BM_EditorShowLoaded/words:$n/shuffled:$s")") | $(atmost "$o" 500) |"
   done
+done
+echo
+echo "**Deleting reference word 1** (every 50th word owns an LWP and an LWU file; the game: the whole deletion with its journal and the save of the list; straightforward: each name looked up on its own, as the game did before; target: well under a second)"
+echo
+echo "| reference words | files | game | straightforward | straightforward / game |"
+echo "|---:|---:|---:|---:|---:|"
+for n in 10000 100000; do
+  g=$(t "BM_DeleteFirstWord_Game/$n")
+  lit=$(t "BM_DeleteFirstWord_Literally/$n")
+  once=$([ "$n" = 100000 ] && echo " (once)" || true)
+  echo "| $(thousands "$n") | $(thousands $((n / 25))) | $(fmt "$g") | $(fmt "$lit")$once | $(ratio "$lit" "$g") |"
 done
 echo
 echo "**Peak memory of the whole program at start** (the real \`furba\`, offscreen, peak resident set VmHWM once start-up is over)"

@@ -61,6 +61,15 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
 }
 
 void TForm1::FormCreate() {
+  // One game per folder: a second one would write over the first one's files.
+  // Without a known folder there is nothing to guard (and nothing is saved).
+  if (!DataDir.empty() && folderLock_.Take(PathOf("furba.lock")) == FolderLock::State::kBusy) {
+    StartRefused = true;
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("Фурба уже играет в папке ") + PathToCp1251(DirOf(PathOf("furba.lock"))) +
+                            W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта."));
+    return;
+  }
   Playing = false;
   SlowProgram = false;
   Choosing = false;
@@ -80,6 +89,7 @@ void TForm1::FormCreate() {
   LibraryPath = PathOf("Library.txt");
   ShowSettingCaptions();
 
+  if (!DataDir.empty()) RecoverDeletion();
   const std::string listPath = PathOf("ListWord.txt");
   if (FileThere(listPath) && LoadWordList(ListProg.items, listPath) && ListProg.items.Count() > 0) {
     const std::string first = Trimmed(ListProg.items.View(0));

@@ -20,6 +20,7 @@
 #include "platform/models.h"
 #include "platform/platform.h"
 #include "words/fileops.h"
+#include "words/folder_lock.h"
 #include "words/wordlist.h"
 
 namespace furba {
@@ -90,6 +91,9 @@ class TForm1 {
 
   // ---- start-up and closing (src/app) ----
   void FormCreate();
+  // Set by FormCreate when another game has this folder: it has said so, read
+  // no word file, and the window layer quits without showing the window.
+  bool StartRefused = false;
   // True when the window may close.
   bool FormCloseQuery();
   void FormDestroy();
@@ -159,6 +163,7 @@ class TForm1 {
   Platform& platform_;
   FileOps& fileOps_;
   PasswordStore passwords_;
+  FolderLock folderLock_;  // held for the whole run
 
   // ---- game (src/game) private state ----
   // Comparison forms of ListProg's entries during a game: the duplicate index
@@ -211,6 +216,11 @@ class TForm1 {
   // Deletes reference word i + 1: its files go, the later words' files move one
   // number down, "ListWord.txt" is saved. All or nothing; false when it failed.
   bool DeleteReferenceWord(int i);
+  // At start-up, before any word file is read: finishes or undoes a deletion
+  // that a killed run left half done, and says which.
+  void RecoverDeletion();
+  // A deletion's journal is still there: beeps, says so and returns true.
+  bool DeletionUnfinished();
   void EditBranch();
   // The administration commands' refusals, each with its beep and message.
   bool RefusedWhilePlayingOrChoosing();

@@ -9,27 +9,12 @@
 
 #include "app/form1.h"
 #include "words/cp1251.h"
+#include "words/renumber.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
 namespace furba {
 namespace {
-
-// Whether anything, of any type, answers to path without regard to letter case.
-// 0 when nothing does, 1 when something does, -errno when we cannot tell.
-int Lookup(const std::string& path, std::string& found) {
-  found = ResolveCase(path);
-  struct stat st {};
-  if (::lstat(found.c_str(), &st) == 0) return 1;
-  return errno == ENOENT ? 0 : -errno;
-}
-
-// As the saves do: a folder without any write permission bit is read-only,
-// even for root, whom the permission bits do not stop.
-bool ReadOnlyFolder(const std::string& dir) {
-  struct stat st {};
-  return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
 
 std::string MoveReason(int error) {
   return error == EEXIST ? W("файл с таким именем уже есть") : ReasonText(error);
@@ -37,84 +22,22 @@ std::string MoveReason(int error) {
 
 std::string Shown(const std::string& path) { return PathToCp1251(path); }
 
-// File moves done one at a time, each remembered so that all of them can be
-// undone, newest first, when a later step fails. No move ever replaces a file.
-class FileMoves {
- public:
-  explicit FileMoves(FileOps& ops) : ops_(ops) {}
-
-  // Moves the file that answers to `from` (letter case aside) to `to`. A missing
-  // file is no error and moves nothing. Returns 0 or -errno.
-  int Move(const std::string& from, const std::string& to) {
-    std::string src, dst;
-    const int there = Lookup(from, src);
-    if (there <= 0) return there;
-    if (const int taken = Lookup(to, dst); taken != 0) return taken > 0 ? -EEXIST : taken;
-    return Do(src, to);
+// "<from> в <to> (<reason>)", or "<from> (<reason>)" for a removal, joined by "; ".
+std::string Listed(const std::vector<MoveFailure>& failures) {
+  std::string text;
+  for (const MoveFailure& f : failures) {
+    if (!text.empty()) text += "; ";
+    text += Shown(f.from);
+    if (!f.to.empty()) text += W(" в ") + Shown(f.to);
+    text += " (" + MoveReason(f.error) + ")";
   }
+  return text;
+}
 
-  // Moves the file that answers to `path` aside under a hidden name of its own;
-  // nothing is lost until Discard(). Returns 0 or -errno.
-  int MoveAside(const std::string& path) {
-    std::string src;
-    const int there = Lookup(path, src);
-    if (there <= 0) return there;
-    const std::string base = DirOf(src) + "." + NameOf(src) + ".deleted";
-    for (int attempt = 1;; ++attempt) {
-      const std::string aside = attempt == 1 ? base : base + "." + std::to_string(attempt);
-      const int r = Do(src, aside);
-      if (r != -EEXIST || attempt == 100) {
-        if (r == 0) aside_.push_back(aside);
-        return r;
-      }
-    }
-  }
-
-  // Undoes every move, newest first, and tells which could not be undone
-  // ("<to> в <from> (<reason>)", joined by "; "); empty when all went back.
-  std::string Undo() {
-    std::string failed;
-    for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
-      if (const int r = ops_.RenameNoReplace(it->to, it->from); r < 0) {
-        if (!failed.empty()) failed += "; ";
-        failed += Shown(it->to) + W(" в ") + Shown(it->from) + " (" + MoveReason(-r) + ")";
-      }
-    }
-    done_.clear();
-    aside_.clear();
-    return failed;
-  }
-
-  // Removes the files moved aside, for good. Tells which could not be removed.
-  std::string Discard() {
-    std::string failed;
-    for (const std::string& path : aside_) {
-      if (const int r = ops_.Unlink(path); r < 0 && r != -ENOENT) {
-        if (!failed.empty()) failed += "; ";
-        failed += Shown(path) + " (" + ReasonText(-r) + ")";
-      }
-    }
-    done_.clear();
-    aside_.clear();
-    return failed;
-  }
-
- private:
-  int Do(const std::string& src, const std::string& dst) {
-    if (ReadOnlyFolder(DirOf(src))) return -EACCES;
-    const int r = ops_.RenameNoReplace(src, dst);
-    if (r == -ENOENT) return 0;  // gone meanwhile: a missing file is no error
-    if (r == 0) done_.push_back({src, dst});
-    return r;
-  }
-
-  struct Done {
-    std::string from, to;
-  };
-  FileOps& ops_;
-  std::vector<Done> done_;
-  std::vector<std::string> aside_;
-};
+const std::string& Interrupted() {
+  static const std::string text = W("В прошлый раз удаление Слова-Эталона прервали на полпути. ");
+  return text;
+}
 
 }  // namespace
 
@@ -188,65 +111,118 @@ void TForm1::DeleteBranch() {
 
 // The word's own files are moved aside rather than deleted, the later words'
 // files move one number down, and only when "ListWord.txt" has been saved
-// without the word are the moved-aside files removed. The first step that
-// fails undoes every step before it, so each word keeps its own lists and the
-// reference list keeps the word.
+// without the word are the moved-aside files removed. The moves are planned
+// first and written to a journal, so that a start after a crash can finish or
+// undo them. The first step that fails undoes every step before it, so each
+// word keeps its own lists and the reference list keeps the word.
 bool TForm1::DeleteReferenceWord(int i) {
   if (SavesRefused(PathOf("ListWord.txt"))) return false;
+  if (DeletionUnfinished()) return false;
   const int n = i + 1;
   const int c = ListProg.items.Count();
-  FileMoves moves(fileOps_);
+  const std::string dir = DirOf(PathOf(kRenumberJournal));
+  Renumbering moves(fileOps_, dir);
 
-  auto failed = [&](const std::string& what, int error) {
-    const std::string stuck = moves.Undo();
+  auto failed = [&](const std::string& what, int error, const std::vector<MoveFailure>& stuck) {
     std::string text = what + " (" + MoveReason(error) + ").";
     if (stuck.empty()) {
       text += W(" Слово НЕ удалено, все файлы остались как были.");
     } else {
-      text += W(" Слово НЕ удалено, но не удалось вернуть на место: ") + stuck +
+      text += W(" Слово НЕ удалено, но не удалось вернуть на место: ") + Listed(stuck) +
               W(". Наведите порядок в файлах LWP и LWU вручную !");
     }
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error, text);
     return false;
   };
+  auto failedMove = [&](const FileMove& m, int error) {
+    const std::string what = m.aside ? W("Не удалось удалить файл ") + Shown(dir + m.asked)
+                                     : W("Не удалось переименовать файл ") + Shown(dir + m.asked) + W(" в ") +
+                                           Shown(dir + m.to);
+    return failed(what, error, moves.Undo());
+  };
 
-  for (const std::string& name : {ProgramListName(n), PlayerListName(n)}) {
-    if (const int r = moves.MoveAside(PathOf(name)); r < 0) {
-      return failed(W("Не удалось удалить файл ") + Shown(PathOf(name)), -r);
-    }
-  }
-  for (int k = n + 1; k <= c; ++k) {
-    for (const auto& [from, to] : {std::pair{ProgramListName(k), ProgramListName(k - 1)},
-                                   std::pair{PlayerListName(k), PlayerListName(k - 1)}}) {
-      if (const int r = moves.Move(PathOf(from), PathOf(to)); r < 0) {
-        return failed(W("Не удалось переименовать файл ") + Shown(PathOf(from)) + W(" в ") +
-                          Shown(PathOf(to)),
-                      -r);
-      }
-    }
-  }
-
+  const RenumberPlan plan = PlanRenumbering(dir, n, c);
+  if (plan.refused) return failedMove(plan.refusedMove, plan.error);
   WordList rest = ListProg.items;
   rest.Delete(i);
+  if (!plan.moves.empty()) {
+    const std::string journal = PathOf(kRenumberJournal);
+    if (const int e = moves.WriteJournal(plan.moves, NameOf(PathOf("ListWord.txt")), WordFileBytes(rest))) {
+      return failed(W("Не удалось записать файл ") + Shown(journal), e, {});
+    }
+    FileMove stopped;
+    if (const int e = moves.Run(plan.moves, stopped)) return failedMove(stopped, e);
+  }
+
   if (!SaveList(rest, PathOf("ListWord.txt"))) {
     // SaveList has told why; the files go back to the numbers the list gives them.
-    if (const std::string stuck = moves.Undo(); !stuck.empty()) {
+    if (const auto stuck = moves.Undo(); !stuck.empty()) {
       Beep(kBeepCriticalStop);
       Box(BoxKind::Error, W("Список Слов-Эталонов не записан, а файлы не удалось вернуть на место: ") +
-                              stuck + W(". Наведите порядок в файлах LWP и LWU вручную !"));
+                              Listed(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !"));
     }
     return false;
   }
   ListProg.items = std::move(rest);
   ListProg.itemIndex = -1;
 
-  if (const std::string left = moves.Discard(); !left.empty()) {
+  if (const auto left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("Слово удалено, но не удалось стереть его старые файлы: ") + left +
+    Box(BoxKind::Error, W("Слово удалено, но не удалось стереть его старые файлы: ") + Listed(left) +
                             W(". Сотрите их сами."));
   }
   return true;
+}
+
+bool TForm1::DeletionUnfinished() {
+  struct stat st {};
+  const std::string journal = PathOf(kRenumberJournal);
+  if (::lstat(journal.c_str(), &st) != 0) return false;
+  Beep(kBeepCriticalStop);
+  Box(BoxKind::Error, W("Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в файлах LWP и "
+                        "LWU вручную и сотрите файл ") +
+                          Shown(journal) + " !");
+  return true;
+}
+
+void TForm1::RecoverDeletion() {
+  const std::string journal = PathOf(kRenumberJournal);
+  const Recovery r = RecoverRenumbering(DirOf(journal), fileOps_);
+  switch (r.outcome) {
+    case Recovery::kNone:
+      return;
+    case Recovery::kFinished: {
+      std::string text = Interrupted() + W("Слово из Списка уже было вычеркнуто, так что удаление доведено до конца.");
+      if (!r.failures.empty()) {
+        text += W(" Только не удалось стереть старые файлы слова: ") + Listed(r.failures) + W(". Сотрите их сами.");
+      }
+      Beep(kBeepAsterisk);
+      Box(BoxKind::Information, text);
+      return;
+    }
+    case Recovery::kUndone:
+      Beep(kBeepAsterisk);
+      Box(BoxKind::Information,
+          Interrupted() + W("Слово осталось в Списке, а все файлы LWP и LWU вернулись на свои номера."));
+      return;
+    case Recovery::kStuck: {
+      std::string why;
+      if (r.damaged) {
+        why = W("файл ") + Shown(journal) + W(" испорчен");
+      } else if (r.readError != 0) {
+        why = W("не удалось прочитать файл ") + Shown(r.unreadable) +
+              " (" + ReasonText(r.readError) + ")";
+      } else {
+        why = Listed(r.failures);
+      }
+      Beep(kBeepCriticalStop);
+      Box(BoxKind::Error, Interrupted() + W("Навести порядок не удалось: ") + why +
+                              W(". Наведите порядок в файлах LWP и LWU вручную и сотрите файл ") + Shown(journal) +
+                              " !");
+      return;
+    }
+  }
 }
 
 // ---- Редактировать Список для данного Слова-Эталона ----

@@ -47,6 +47,7 @@ int main(int argc, char* argv[]) {
 
   TForm1 form(platform);
   form.FormCreate();
+  if (form.StartRefused) return 1;  // another game has the folder: it has said so
   qt::MainWindow mainWindow(form);
   window = &mainWindow;
   dialogs.SetParent(&mainWindow);

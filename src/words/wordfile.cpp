@@ -47,13 +47,6 @@ class PosixFileOps final : public FileOps {
   }
 };
 
-// File names compared as Windows-1251 text without regard to letter case.
-std::string NameKey(const std::string& name) {
-  std::string key = Utf8ToCp1251(name);
-  UpperWord(key);
-  return key;
-}
-
 bool HasNoWriteBits(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
@@ -147,6 +140,12 @@ int SetOwnerAndMode(FileOps& ops, int fd, const struct stat* old, FileAccess acc
 int FileOps::SetOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group) < 0 ? -errno : 0; }
 
 int FileOps::SetMode(int fd, mode_t mode) { return ::fchmod(fd, mode) < 0 ? -errno : 0; }
+
+std::string NameKey(const std::string& name) {
+  std::string key = Utf8ToCp1251(name);
+  UpperWord(key);
+  return key;
+}
 
 int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -328,6 +327,10 @@ FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, Fil
 }
 
 FileResult SaveWordList(const WordList& list, const std::string& path, FileOps& ops) {
+  return SaveFileAtomic(WordFileBytes(list), path, ops);
+}
+
+std::string WordFileBytes(const WordList& list) {
   std::string bytes;
   size_t total = 0;
   for (int i = 0; i < list.Count(); ++i) total += list.View(i).size() + 2;
@@ -336,7 +339,7 @@ FileResult SaveWordList(const WordList& list, const std::string& path, FileOps& 
     bytes += list.View(i);
     bytes += "\r\n";
   }
-  return SaveFileAtomic(bytes, path, ops);
+  return bytes;
 }
 
 }  // namespace furba

@@ -24,6 +24,8 @@ std::string ReadFailedText(const std::string& path, int error);
 // exact name exists or nothing matches.
 std::string ResolveCase(const std::string& path);
 bool IsRegularFile(const std::string& path);
+// A file name's key for comparing names without regard to letter case.
+std::string NameKey(const std::string& name);
 // The folder part of a path, with its trailing '/', and the last part.
 std::string DirOf(const std::string& path);
 std::string NameOf(const std::string& path);
@@ -61,6 +63,8 @@ enum class FileAccess { Plain, OwnerOnly };
 // beside it. A link is followed where the system would follow it for a plain
 // write: not one of another account in a shared folder with the sticky bit.
 FileResult SaveWordList(const WordList& list, const std::string& path, FileOps& ops = RealFileOps());
+// The bytes SaveWordList writes.
+std::string WordFileBytes(const WordList& list);
 // The same for raw bytes (used for files that are not word lists).
 FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops = RealFileOps(),
                           FileAccess access = FileAccess::Plain);

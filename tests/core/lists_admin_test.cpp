@@ -8,6 +8,8 @@
 
 #include "core/lists_trace.h"
 #include "support/fakes.h"
+#include "words/renumber.h"
+#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {
@@ -23,11 +25,12 @@ void Click(Game& g, int i) {
   g.f().ListProgClick();
 }
 
-// Every file of the folder but the sounds and music, with its bytes.
+// Every file of the folder but the sounds, the music and the lock file of the
+// running game, with its bytes.
 std::map<std::string, std::string> WordFiles(const TempDir& dir) {
   std::map<std::string, std::string> out;
   for (const auto& name : dir.Files()) {
-    if (EndsWith(name, ".wav") || EndsWith(name, ".mid")) continue;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".mid") || name == "furba.lock") continue;
     out[name] = dir.Read(name);
   }
   return out;
@@ -339,6 +342,85 @@ TEST(ReferenceDelete, ReadOnlyFolderChangesNothing) {
                                              "как были.");
   EXPECT_EQ(WordFiles(g.dir), before);
   EXPECT_EQ(f.ListProg.items.Count(), 5);
+}
+
+// ---- a deletion a killed run left half done ----
+
+// Five words, deleting word 2 interrupted after `made` moves; the reference
+// list saved without the word when `saved`.
+void Interrupt(Game& g, size_t made, bool saved) {
+  WriteFive(g);
+  const RenumberPlan plan = PlanRenumbering(g.dir.path(), 2, 5);
+  std::vector<std::string> rest = kFive;
+  rest.erase(rest.begin() + 1);
+  WordList list(false);
+  for (const auto& w : rest) list.Add(C(w));
+  Renumbering r(RealFileOps(), g.dir.path());
+  ASSERT_EQ(r.WriteJournal(plan.moves, "ListWord.txt", WordFileBytes(list)), 0);
+  FileMove failed;
+  ASSERT_EQ(r.Run({plan.moves.begin(), plan.moves.begin() + static_cast<long>(made)}, failed), 0);
+  if (saved) g.dir.WriteWords("ListWord.txt", rest);
+}
+
+TEST(ReferenceDelete, StartFinishesOrUndoesAnInterruptedDeletionAndSaysSo) {
+  const std::string interrupted = "В прошлый раз удаление Слова-Эталона прервали на полпути. ";
+  struct Case {
+    const char* name;
+    size_t made;
+    bool saved;
+    std::function<void(Game&)> spoil;
+    std::string trace;  // with %d for the folder
+    size_t words;       // in ListProg after the start
+  } cases[] = {
+      {"moves half made", 5, false, nullptr,
+       "64 [" + interrupted + "Слово осталось в Списке, а все файлы LWP и LWU вернулись на свои номера.] ", 5},
+      {"list saved", 8, true, nullptr,
+       "64 [" + interrupted + "Слово из Списка уже было вычеркнуто, так что удаление доведено до конца.] ", 4},
+      {"a stranger where a file must go back", 3, false,
+       [](Game& g) { g.dir.WriteWords("LWP3.txt", {"чужой"}); },
+       "16 [" + interrupted + "Навести порядок не удалось: %dLWP2.txt в %dLWP3.txt (файл с таким именем уже есть); "
+           "%d.LWP2.txt.deleted в %dLWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах LWP и LWU "
+           "вручную и сотрите файл %dfurba-delete.journal !] ",
+       5},
+      {"a damaged journal", 3, false, [](Game& g) { g.dir.Write(kRenumberJournal, "furba delete"); },
+       "16 [" + interrupted + "Навести порядок не удалось: файл %dfurba-delete.journal испорчен. Наведите порядок в "
+           "файлах LWP и LWU вручную и сотрите файл %dfurba-delete.journal !] ",
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g;
+    Interrupt(g, c.made, c.saved);
+    if (c.spoil) c.spoil(g);
+    Trace t(g);
+    TForm1& f = g.Start();
+    std::string trace = c.trace;
+    for (size_t p; (p = trace.find("%d")) != std::string::npos;) trace.replace(p, 2, g.dir.path());
+    EXPECT_EQ(t.str(), trace.substr(0, 3) + "Enter.wav " + trace.substr(3));  // beeps come first in a trace
+    EXPECT_EQ(f.ListProg.items.Count(), static_cast<int>(c.words));
+    const bool stuck = c.trace[0] == '1';
+    EXPECT_EQ(g.dir.Exists(kRenumberJournal), stuck);
+    if (!stuck) {
+      for (int k = 1; k <= static_cast<int>(c.words); ++k) {
+        const std::string& w = c.words == 5 ? kFive[k - 1] : kFive[k < 2 ? 0 : k];
+        EXPECT_EQ(g.dir.ReadWords(ProgramListName(k)), std::vector<std::string>{"п" + w}) << k;
+        EXPECT_EQ(g.dir.ReadWords(PlayerListName(k)), std::vector<std::string>{"и" + w}) << k;
+      }
+      EXPECT_EQ(WordFiles(g.dir).size(), 2 * c.words + 1);
+      continue;
+    }
+    // While the journal is there, no word is deleted.
+    const auto before = WordFiles(g.dir);
+    f.N16Click();
+    g.ClearRecords();
+    Trace d(g);
+    Click(g, 0);
+    EXPECT_EQ(d.str(), Ask("ПЕРВОЕ") + "16 [Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в "
+                                       "файлах LWP и LWU вручную и сотрите файл " +
+                           g.dir.path() + "furba-delete.journal !] ");
+    EXPECT_EQ(WordFiles(g.dir), before);
+    EXPECT_EQ(f.ListProg.items.Count(), 5);
+  }
 }
 
 // ---- editing a word's program list ----

@@ -1,0 +1,193 @@
+// The renumbering of word files on its own: the moves planned from a folder,
+// the journal's bytes, and what a start does with a journal it finds.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "support/fakes.h"
+#include "words/renumber.h"
+#include "words/wordfile.h"
+
+namespace furba::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings Moves(const std::vector<FileMove>& moves) {
+  Strings out;
+  for (const FileMove& m : moves) out.push_back((m.aside ? "aside " : "") + m.from + ">" + m.to);
+  return out;
+}
+
+TEST(Renumber, PlanFromOneListing) {
+  struct Case {
+    const char* name;
+    Strings files;
+    int n, c;
+    Strings moves;
+    std::string refused;  // "from>to errno" of a refused plan
+  } cases[] = {
+      {"middle word", {"LWP1.txt", "LWP2.txt", "LWU2.txt", "LWP3.txt", "LWU3.txt", "LWU4.txt"}, 2, 4,
+       {"aside LWP2.txt>.LWP2.txt.deleted", "aside LWU2.txt>.LWU2.txt.deleted", "LWP3.txt>LWP2.txt",
+        "LWU3.txt>LWU2.txt", "LWU4.txt>LWU3.txt"}, ""},
+      {"names in other letters", {"lwp2.TXT", "Lwu3.Txt"}, 1, 3, {"lwp2.TXT>LWP1.txt", "Lwu3.Txt>LWU2.txt"}, ""},
+      {"the exact name first", {"LWP1.txt", "lwp1.txt"}, 1, 1, {"aside LWP1.txt>.LWP1.txt.deleted"}, ""},
+      {"last word", {"LWP3.txt", "LWU1.txt"}, 3, 3, {"aside LWP3.txt>.LWP3.txt.deleted"}, ""},
+      {"files above the list stay", {"LWP4.txt", "LWP9.txt"}, 1, 4, {"LWP4.txt>LWP3.txt"}, ""},
+      {"an old leftover keeps its name", {"LWP1.txt", ".LWP1.txt.deleted", ".LWP1.txt.deleted.2"}, 1, 1,
+       {"aside LWP1.txt>.LWP1.txt.deleted.3"}, ""},
+      {"target taken in other letters", {"LWP2.txt", "lwp2.TXT", "LWP3.txt"}, 2, 3, {}, "LWP3.txt>LWP2.txt 17"},
+      {"nothing to move", {"LWP9.txt"}, 1, 3, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const auto& f : c.files) dir.Write(f, f);
+    const RenumberPlan plan = PlanRenumbering(dir.path(), c.n, c.c);
+    EXPECT_EQ(Moves(plan.moves), c.moves);
+    EXPECT_EQ(plan.refused, !c.refused.empty());
+    if (plan.refused) {
+      EXPECT_EQ(plan.refusedMove.asked + ">" + plan.refusedMove.to + " " + std::to_string(plan.error), c.refused);
+    }
+  }
+}
+
+TEST(Renumber, ReadOnlyFolderIsRefusedAtTheFirstMove) {
+  TempDir dir;
+  dir.Write("LWP3.txt", "x");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  const RenumberPlan plan = PlanRenumbering(dir.path(), 2, 3);
+  ::chmod(dir.path().c_str(), 0755);
+  ASSERT_TRUE(plan.refused);
+  EXPECT_EQ(plan.error, EACCES);
+  EXPECT_EQ(plan.refusedMove.from, "LWP3.txt");
+}
+
+TEST(Renumber, JournalReadsBackAndRefusesWhatIsNotWhole) {
+  const std::vector<FileMove> moves = {{"LWP2.txt", ".LWP2.txt.deleted", "LWP2.txt", true},
+                                       {"lwp3.TXT", "LWP2.txt", "LWP3.txt", false}};
+  const std::string bytes = JournalBytes(moves, "ListWord.txt", "A\r\n");
+  Journal j;
+  ASSERT_TRUE(ParseJournal(bytes, j));
+  EXPECT_EQ(j.listName, "ListWord.txt");
+  EXPECT_EQ(Moves(j.moves), (Strings{"aside LWP2.txt>.LWP2.txt.deleted", "lwp3.TXT>LWP2.txt"}));
+  EXPECT_EQ(j.listDigest, [&] {
+    Journal other;
+    EXPECT_TRUE(ParseJournal(JournalBytes({}, "ListWord.txt", "A\r\n"), other));
+    return other.listDigest;
+  }());
+  EXPECT_NE(j.listDigest, [] {
+    Journal other;
+    EXPECT_TRUE(ParseJournal(JournalBytes({}, "ListWord.txt", "B\r\n"), other));
+    return other.listDigest;
+  }());
+
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string b = bytes;
+    b.replace(b.find(from), from.size(), to);
+    return b;
+  };
+  const std::string damaged[] = {
+      "",
+      bytes.substr(0, bytes.size() - 4),  // no end
+      bytes.substr(0, bytes.size() - 1),  // last line cut
+      replaced("journal 1", "journal 2"),
+      replaced("lwp3.TXT", "../lwp3.TXT"),
+      replaced("lwp3.TXT", ".."),
+      replaced("move\t", "copy\t"),
+      replaced("\tLWP2.txt\t", "\tLWP2.txt\tx\t"),
+      replaced("\t0:0\n", "\tx:1\n"),  // the file's identity
+      replaced("\t0:0\n", "\t99999999999999999999999:1\n"),
+      replaced("\t0:0\n", "\t-1:1\n"),
+      replaced("\t0:0\n", "\t1:\n"),
+      replaced("\t0:0\n", "\t1\n"),
+      replaced("ListWord.txt\t", "ListWord.txt\tab"),
+  };
+  ASSERT_TRUE(ParseJournal(replaced("\t0:0\n", "\t12:345\n"), j));
+  EXPECT_EQ(j.moves[0].dev, 12u);
+  EXPECT_EQ(j.moves[0].ino, 345u);
+  for (const std::string& d : damaged) EXPECT_FALSE(ParseJournal(d, j)) << d;
+}
+
+// A folder of three words deleting word 1, the journal written, and the
+// moves made up to `made` of them.
+struct Interrupted {
+  TempDir dir;
+  RenumberPlan plan;
+  std::string newList = "Б\r\nВ\r\n";
+  explicit Interrupted(size_t made) {
+    dir.Write("ListWord.txt", "А\r\nБ\r\nВ\r\n");
+    dir.Write("LWP1.txt", "п1");
+    dir.Write("LWP2.txt", "п2");
+    dir.Write("lwu3.TXT", "и3");
+    plan = PlanRenumbering(dir.path(), 1, 3);
+    Renumbering r(RealFileOps(), dir.path());
+    EXPECT_EQ(r.WriteJournal(plan.moves, "ListWord.txt", newList), 0);
+    const std::vector<FileMove> some(plan.moves.begin(), plan.moves.begin() + static_cast<long>(made));
+    FileMove failed;
+    EXPECT_EQ(r.Run(some, failed), 0);
+  }
+  Strings Files() const {
+    Strings out;
+    for (const auto& f : dir.Files()) out.push_back(f + "=" + dir.Read(f));
+    return out;
+  }
+};
+
+TEST(Renumber, StartFinishesOrUndoes) {
+  const Strings before = {"LWP1.txt=п1", "LWP2.txt=п2", "ListWord.txt=А\r\nБ\r\nВ\r\n", "lwu3.TXT=и3"};
+  const Strings after = {"LWP1.txt=п2", "LWU2.txt=и3", "ListWord.txt=Б\r\nВ\r\n"};
+  for (size_t made = 0; made <= 3; ++made) {
+    for (const bool saved : {false, true}) {
+      if (saved && made < 3) continue;  // the list is saved after the last move only
+      SCOPED_TRACE(std::to_string(made) + " moves made, list " + (saved ? "saved" : "not saved"));
+      Interrupted x(made);
+      if (saved) x.dir.Write("ListWord.txt", x.newList);
+      const Recovery r = RecoverRenumbering(x.dir.path(), RealFileOps());
+      EXPECT_EQ(r.outcome, saved ? Recovery::kFinished : Recovery::kUndone);
+      EXPECT_TRUE(r.failures.empty());
+      EXPECT_EQ(x.Files(), saved ? after : before);
+      EXPECT_EQ(RecoverRenumbering(x.dir.path(), RealFileOps()).outcome, Recovery::kNone);
+    }
+  }
+}
+
+TEST(Renumber, MoveCutBetweenLinkAndUnlinkIsUndone) {
+  Interrupted x(1);  // LWP1 aside
+  // The second move, LWP2 -> LWP1, as a link whose unlink never came.
+  ASSERT_EQ(::link((x.dir / "LWP2.txt").c_str(), (x.dir / "LWP1.txt").c_str()), 0);
+  const Recovery r = RecoverRenumbering(x.dir.path(), RealFileOps());
+  EXPECT_EQ(r.outcome, Recovery::kUndone);
+  EXPECT_EQ(x.Files(), (Strings{"LWP1.txt=п1", "LWP2.txt=п2", "ListWord.txt=А\r\nБ\r\nВ\r\n", "lwu3.TXT=и3"}));
+}
+
+TEST(Renumber, StartThatCannotPutThingsRightKeepsTheJournal) {
+  {
+    SCOPED_TRACE("a file stands where one must go back");
+    Interrupted x(2);  // LWP1 aside, LWP2 -> LWP1
+    x.dir.Write("LWP2.txt", "чужой");
+    const Recovery r = RecoverRenumbering(x.dir.path(), RealFileOps());
+    EXPECT_EQ(r.outcome, Recovery::kStuck);
+    ASSERT_EQ(r.failures.size(), 2u);
+    EXPECT_EQ(r.failures[0].from, x.dir / "LWP1.txt");
+    EXPECT_EQ(r.failures[0].to, x.dir / "LWP2.txt");
+    EXPECT_EQ(r.failures[0].error, EEXIST);
+    EXPECT_TRUE(x.dir.Exists(kRenumberJournal));
+    EXPECT_EQ(x.dir.Read("LWP2.txt"), "чужой");
+  }
+  {
+    SCOPED_TRACE("damaged journal");
+    Interrupted x(2);
+    x.dir.Write(kRenumberJournal, "furba delete journal 1\nlist\tListWord.txt\t00\n");
+    const auto files = x.Files();
+    const Recovery r = RecoverRenumbering(x.dir.path(), RealFileOps());
+    EXPECT_EQ(r.outcome, Recovery::kStuck);
+    EXPECT_TRUE(r.damaged);
+    EXPECT_EQ(x.Files(), files);
+  }
+}
+
+}  // namespace
+}  // namespace furba::test
