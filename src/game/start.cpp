@@ -57,7 +57,7 @@ void TForm1::N2Click() {
   const std::string programPath = PathOf(ProgramListName(WordNumber));
   if (FileThere(programPath)) {
     std::string bytes;
-    if (const FileResult r = ReadFileBytes(programPath, bytes); !r) {
+    if (const FileResult r = ReadFileBytes(programPath, bytes, fileOps_); !r) {
       ReportReadFailure(programPath, r.error);
       return;
     }
@@ -78,7 +78,7 @@ void TForm1::N2Click() {
                                  BoxButtons::OkCancel);
     if (!startStands()) return abandon();
     if (resume == BoxAnswer::Ok) {
-      if (const FileResult r = LoadWordList(ListUser.items, playerPath); !r) {
+      if (const FileResult r = LoadWordList(ListUser.items, playerPath, fileOps_); !r) {
         ReportReadFailure(playerPath, r.error);
         return;
       }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "words/filestamp.h"
+
 namespace furba {
 
 class FileOps {
@@ -22,6 +24,11 @@ class FileOps {
   virtual int RenameNoReplace(const std::string& from, const std::string& to);
   virtual int Unlink(const std::string& path) = 0;
   virtual int SyncDir(const std::string& dir) = 0;
+  // Reads a whole regular file into bytes and gives the stamp of what it
+  // read. The open never blocks (O_NONBLOCK): anything that is no regular
+  // file (a FIFO, a device, a socket) is read as missing, -ENOENT, and only
+  // its stamp is given. May throw std::bad_alloc for a file too big for memory.
+  virtual int ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp);
 };
 
 // The real file system.
