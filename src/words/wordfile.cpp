@@ -91,6 +91,13 @@ FileStamp StampOf(const std::string& path) {
 int FileOps::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
   bytes.clear();
   stamp = {};
+  // What is no regular file is not even opened (a device may do something on
+  // an open); the O_NONBLOCK open and fstat catch one put in place meanwhile.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    stamp = StampOfStat(before);
+    return -ENOENT;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -errno;
   const FdCloser closer{fd};
