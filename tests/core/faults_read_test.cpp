@@ -501,6 +501,21 @@ TEST(FaultsRead, EverySavePathOfAFileThatCouldNotBeRead) {
   }
 }
 
+TEST(FaultsRead, StartUpTellsEachFileThatCouldNotBeRead) {
+  Game g;
+  WriteFolder(g);
+  FaultOps ops;
+  ops.before = [](const FsCall& c) { return c.kind == "read" ? EIO : 0; };
+  TForm1& f = g.Start(&ops);
+  EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(g.dir / "ListWord.txt", "ошибка ввода-вывода"),
+                                    ReadFailed(g.dir / "Library.txt", "ошибка ввода-вывода")}));
+  EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
+  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.Label1.caption, "?????");
+  EXPECT_TRUE(f.ListProg.items.Empty());
+  EXPECT_TRUE(f.ListMyWord.items.Empty());
+}
+
 TEST(FaultsRead, ReadReasonsSayWhatFailed) {
   const struct {
     int error;
