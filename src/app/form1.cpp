@@ -149,8 +149,8 @@ bool TForm1::MayWriteOver(const WordList& list, const std::string& path) {
     const FileStamp now = StampOf(path);
     if (!now.exists || now == source.stamp) return true;
     text = W("Файл ") + Utf8ToCp1251(path) +
-           W(" кто-то изменил после того, как Программа его прочитала. Поверх чужих слов она "
-             "писать НЕ будет ! Файл остался как был.");
+           W(" кто-то изменил после того, как Программа его прочитала или записала. Поверх чужих "
+             "слов она писать НЕ будет ! Файл остался как был.");
   }
   platform_.cursor.SetBusy(false);
   Beep(kBeepCriticalStop);
