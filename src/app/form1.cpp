@@ -10,8 +10,8 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
     : MP1(platform.effects),
       MP2(platform.music),
       Timer1(platform.timer),
-      DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true),
-      DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false),
+      DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps),
+      DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps),
       platform_(platform),
       fileOps_(fileOps),
       dataFolder_(ChooseDataFolder(platform.programDir, DataEnv::Current())) {
@@ -90,15 +90,21 @@ void TForm1::FormCreate() {
   ShowSettingCaptions();
 
   if (!DataDir.empty()) RecoverDeletion();
+  // A file that is there but cannot be read is told, one box each; its list
+  // stays empty and is never saved over it.
   const std::string listPath = PathOf("ListWord.txt");
-  if (FileThere(listPath) && LoadWordList(ListProg.items, listPath) && ListProg.items.Count() > 0) {
+  if (const FileResult r = LoadWordList(ListProg.items, listPath, fileOps_); !r) {
+    ReportReadFailure(listPath, r.error);
+  } else if (ListProg.items.Count() > 0) {
     const std::string first = Trimmed(ListProg.items.View(0));
     if (!first.empty()) {
       WordNumber = 1;
       Label1.caption = first;
     }
   }
-  if (FileThere(LibraryPath)) LoadWordList(ListMyWord.items, LibraryPath);
+  if (const FileResult r = LoadWordList(ListMyWord.items, LibraryPath, fileOps_); !r) {
+    ReportReadFailure(LibraryPath, r.error);
+  }
 }
 
 bool TForm1::FormCloseQuery() {
@@ -110,14 +116,17 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormDestroy() { Timer1.SetEnabled(false); }
 
 void TForm1::PlayEffect(const std::string& path) {
-  if (SoundOn && !FileThere(path)) {
+  // A FIFO, a device or a socket in place of the file counts as missing: the
+  // player never gets to open it.
+  const std::string file = SoundOn ? RegularFileAt(path) : std::string();
+  if (SoundOn && file.empty()) {
     SoundOn = false;
     Beep(kBeepCriticalStop);
     Box(BoxKind::Information, W("НЕ обнаружен файл ") + PathToCp1251(path) +
                                   W(". Звуковые эффекты не возможны !"));
   }
   if (SoundOn) {
-    MP1.SetFileName(ResolveCase(path));
+    MP1.SetFileName(file);
     MP1.Open();
     MP1.Play();
   }
@@ -125,7 +134,8 @@ void TForm1::PlayEffect(const std::string& path) {
 
 void TForm1::PlayTrack(const std::string& path) {
   MusicPlaying = false;
-  if (MusicOn && !FileThere(path)) {
+  const std::string file = MusicOn ? RegularFileAt(path) : std::string();
+  if (MusicOn && file.empty()) {
     MusicOn = false;
     Beep(kBeepCriticalStop);
     Box(BoxKind::Information, W("НЕ обнаружен файл ") + PathToCp1251(path) +
@@ -133,7 +143,7 @@ void TForm1::PlayTrack(const std::string& path) {
   }
   if (MusicOn) {
     MusicPlaying = true;
-    MP2.SetFileName(ResolveCase(path));
+    MP2.SetFileName(file);
     MP2.Open();
     MP2.Play();
   }
@@ -174,10 +184,39 @@ bool TForm1::SavesRefused(const std::string& path) {
   return true;
 }
 
-bool TForm1::SaveList(const WordList& list, const std::string& path) {
+bool TForm1::MayWriteOver(const WordList& list, const std::string& path) {
+  const ListSource& source = list.source;
+  if (source.path != path || source.read == ListSource::Read::None) return true;
+  std::string text;
+  if (source.read == ListSource::Read::Failed) {
+    text = W("Файл ") + PathToCp1251(path) +
+           W(" Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то пропадут "
+             "все слова, что в нем есть ! Файл остался как был.");
+  } else {
+    // A file gone since is no loss; one there now must be the one last seen.
+    const FileStamp now = StampOf(path);
+    if (!now.exists || now == source.stamp) return true;
+    text = W("Файл ") + PathToCp1251(path) +
+           W(" кто-то изменил после того, как Программа его прочитала или записала. Поверх чужих "
+             "слов она писать НЕ будет ! Файл остался как был.");
+  }
+  platform_.cursor.SetBusy(false);
+  Beep(kBeepCriticalStop);
+  Box(BoxKind::Error, text);
+  return false;
+}
+
+bool TForm1::SaveList(WordList& list, const std::string& path) {
   if (SavesRefused(path)) return false;
+  if (!MayWriteOver(list, path)) return false;
   const FileResult r = SaveWordList(list, path, fileOps_);
-  if (r) return true;
+  if (r) {
+    // The file as written; if it is gone already, nothing is known of it.
+    const FileStamp written = StampOf(path);
+    list.source = ListSource{path, written.exists ? ListSource::Read::Whole : ListSource::Read::None,
+                             written, 0};
+    return true;
+  }
   platform_.cursor.SetBusy(false);
   Beep(kBeepCriticalStop);
   Box(BoxKind::Error, W("Не удалось записать файл ") + PathToCp1251(path) + " (" +

@@ -136,8 +136,13 @@ class TForm1 {
 
   // ---- shared helpers ----
   // Saves a list; on failure beeps, shows an error box naming the file and the
-  // reason, and returns false: the caller stops there.
-  bool SaveList(const WordList& list, const std::string& path);
+  // reason, and returns false: the caller stops there. A list is never saved
+  // over its own file when that file could not be read, or changed on disk
+  // since the list was read from it or written to it (MayWriteOver).
+  bool SaveList(WordList& list, const std::string& path);
+  // Whether the list may be written over path; if not, beeps, says why and
+  // gives false. Lists of no file, or of another file, may always be.
+  bool MayWriteOver(const WordList& list, const std::string& path);
   // Gives Edit1 the focus when it can take it (it cannot while disabled).
   void FocusEdit1();
   // A word file's (or another stored file's) path in the data folder; a sound's
@@ -209,9 +214,11 @@ class TForm1 {
   std::vector<std::string> Learn(WordList& target);
 
   // ---- lists (src/lists) private state ----
-  void EnterListMode(uint8_t mode);
+  // False, with no mode entered, when "ListWord.txt" could not be read.
+  bool EnterListMode(uint8_t mode);
   // Shows ListProg unsorted with the reference list from "ListWord.txt".
-  void ShowReferenceList();
+  // False (after its box) when the file is there but could not be read.
+  bool ShowReferenceList();
   void DeleteBranch();
   // Deletes reference word i + 1: its files go, the later words' files move one
   // number down, "ListWord.txt" is saved. All or nothing; false when it failed.

@@ -28,7 +28,7 @@ bool TForm1::AwardsAllowed() {
     const bool exists = FileThere(path);
     std::string bytes;
     same = exists == lastGame_.storedExisted &&
-           (!exists || (ReadFileBytes(path, bytes) && bytes == lastGame_.storedList));
+           (!exists || (ReadFileBytes(path, bytes, fileOps_) && bytes == lastGame_.storedList));
   }
   if (!same) {
     Beep(kBeepCriticalStop);
@@ -118,6 +118,8 @@ void TForm1::N9Click() {
   }
   // Other events ran while the box was open.
   if (Playing || !AwardsAllowed()) return;
+  // A dictionary that may not be saved stops the step before any file changes.
+  if (AutoExtend && !MayWriteOver(ListMyWord.items, LibraryPath)) return;
 
   platform_.cursor.SetBusy(true);
   if (!SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)))) return;
@@ -138,7 +140,7 @@ void TForm1::N9Click() {
     if (!SaveList(ListBuf.items, path)) return;
     // The stored list changed, by this step: a second run is still allowed.
     std::string bytes;
-    if (ReadFileBytes(path, bytes)) {
+    if (ReadFileBytes(path, bytes, fileOps_)) {
       lastGame_.storedExisted = true;
       lastGame_.storedList = std::move(bytes);
     }

@@ -1,6 +1,9 @@
 // "Старт": clears the board, loads the program's stored list for the chosen
 // word, offers to resume the player's saved game, starts the music, lets the
 // program search its dictionary (unless it is slow) and starts the clock.
+#include <cerrno>
+#include <new>
+
 #include "app/form1.h"
 #include "game/common.h"
 #include "words/cp1251.h"
@@ -57,13 +60,19 @@ void TForm1::N2Click() {
   const std::string programPath = PathOf(ProgramListName(WordNumber));
   if (FileThere(programPath)) {
     std::string bytes;
-    if (const FileResult r = ReadFileBytes(programPath, bytes); !r) {
+    if (const FileResult r = ReadFileBytes(programPath, bytes, fileOps_); !r) {
       ReportReadFailure(programPath, r.error);
       return;
     }
     game.storedExisted = true;
-    game.storedList = bytes;
-    ParseWordFile(std::move(bytes), ListProg.items);
+    try {
+      game.storedList = bytes;
+      ParseWordFile(std::move(bytes), ListProg.items);
+    } catch (const std::bad_alloc&) {
+      ListProg.items.Clear();
+      ReportReadFailure(programPath, ENOMEM);
+      return;
+    }
   } else {
     Beep(kBeepCriticalStop);
     Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!"));
@@ -78,7 +87,7 @@ void TForm1::N2Click() {
                                  BoxButtons::OkCancel);
     if (!startStands()) return abandon();
     if (resume == BoxAnswer::Ok) {
-      if (const FileResult r = LoadWordList(ListUser.items, playerPath); !r) {
+      if (const FileResult r = LoadWordList(ListUser.items, playerPath, fileOps_); !r) {
         ReportReadFailure(playerPath, r.error);
         return;
       }

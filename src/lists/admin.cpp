@@ -43,11 +43,14 @@ const std::string& Interrupted() {
 
 // ---- entering a mode, and the refusals ----
 
-void TForm1::EnterListMode(uint8_t mode) {
+bool TForm1::EnterListMode(uint8_t mode) {
   WordNumber = 0;
   Choosing = false;
   ListMode = mode;
-  ShowReferenceList();
+  if (ShowReferenceList()) return true;
+  // A reference list that could not be read is no list to administer.
+  ListMode = 0;
+  return false;
 }
 
 bool TForm1::RefusedWhilePlayingOrChoosing() {
@@ -74,7 +77,7 @@ bool TForm1::RefusedInOtherMode(uint8_t ownMode) {
 
 void TForm1::N15Click() {
   if (Refused(1)) return;
-  EnterListMode(1);
+  if (!EnterListMode(1)) return;
   std::string word;
   if (!platform_.dialogs.InputBox(W("НОВОЕ Слово-Эталон"), W("Введите Слово"), word, false)) return;
   TrimSpaces(word);
@@ -90,7 +93,7 @@ void TForm1::N15Click() {
 
 void TForm1::N16Click() {
   if (Refused(2)) return;
-  EnterListMode(2);
+  if (!EnterListMode(2)) return;
 }
 
 void TForm1::DeleteBranch() {
@@ -120,6 +123,8 @@ bool TForm1::DeleteReferenceWord(int i) {
   if (DeletionUnfinished()) return false;
   const int n = i + 1;
   const int c = ListProg.items.Count();
+  // Nothing moves unless the reference list may be saved at the end.
+  if (!MayWriteOver(ListProg.items, PathOf("ListWord.txt"))) return false;
   const std::string dir = DirOf(PathOf(kRenumberJournal));
   Renumbering moves(fileOps_, dir);
 
@@ -244,7 +249,7 @@ void TForm1::EditBranch() {
 
 bool TForm1::EditWordFile(const std::string& path, const std::string& caption) {
   DlgListWord.Caption = caption;
-  return DlgListWord.Edit(path, [this](const WordList& list, const std::string& p) {
+  return DlgListWord.Edit(path, [this](WordList& list, const std::string& p) {
     return SaveList(list, p);
   });
 }

@@ -6,7 +6,7 @@
 
 namespace furba {
 
-void TForm1::ShowReferenceList() {
+bool TForm1::ShowReferenceList() {
   ListProg.items.SetSorted(false);
   Label2.caption.clear();
   Label5.visible = false;
@@ -15,19 +15,19 @@ void TForm1::ShowReferenceList() {
   ListProg.visible = true;
   ListProg.itemIndex = -1;
 
+  // A missing file, like one that cannot be read, empties ListProg: whatever it
+  // held (the last game's program list) is not the reference list, and a click
+  // must not choose by its positions, nor an addition save it.
   const std::string path = PathOf("ListWord.txt");
-  if (!FileThere(path)) {
-    // Whatever ListProg held (the last game's program list) is not the reference
-    // list: a click must not choose by its positions, nor an addition save it.
-    ListProg.items.Clear();
+  if (const FileResult r = LoadWordList(ListProg.items, path, fileOps_); !r) {
+    ReportReadFailure(path, r.error);
+    return false;
+  }
+  if (ListProg.items.source.read == ListSource::Read::Missing) {
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error, W("Программе НЕ известен Список Слов-Эталонов для Игры !!!"));
-    return;
   }
-  if (const FileResult r = LoadWordList(ListProg.items, path); !r) {
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, ReadFailedText(path, r.error));
-  }
+  return true;
 }
 
 void TForm1::N14Click() {

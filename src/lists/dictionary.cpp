@@ -8,7 +8,7 @@ namespace furba {
 
 bool TForm1::EditDictionary(const std::string& path) {
   DlgMyWord.Caption = W("Словарь Программы");
-  return DlgMyWord.Edit(path, [this](const WordList& list, const std::string& p) {
+  return DlgMyWord.Edit(path, [this](WordList& list, const std::string& p) {
     return SaveList(list, p);
   });
 }
@@ -17,13 +17,13 @@ void TForm1::N23Click() {
   // Also during a game: the dictionary in memory changes only once the editor
   // has saved the file.
   if (!EditDictionary(LibraryPath)) return;
-  ListMyWord.items.Clear();
-  if (!FileThere(LibraryPath)) return;
-  if (const FileResult r = LoadWordList(ListMyWord.items, LibraryPath); !r) {
-    // The file was written from the editor's list a moment ago: play on with that.
+  if (const FileResult r = LoadWordList(ListMyWord.items, LibraryPath, fileOps_); !r) {
+    // The file was written from the editor's list a moment ago: play on with
+    // that, but its last read failed, so it is not saved over the file.
+    const ListSource failed = ListMyWord.items.source;
     ListMyWord.items = DlgMyWord.ListBox1.items;
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, ReadFailedText(LibraryPath, r.error));
+    ListMyWord.items.source = failed;
+    ReportReadFailure(LibraryPath, r.error);
   }
 }
 

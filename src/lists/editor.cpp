@@ -32,13 +32,11 @@ void WordEditor::UpdateCount() {
 bool WordEditor::Open(const std::string& path) {
   ListBox1.items.Clear();
   ListBox1.itemIndex = -1;
-  if (FileThere(path)) {
-    if (const FileResult r = LoadWordList(ListBox1.items, path); !r) {
-      // Never show (and on OK save) an empty list over a file we could not read.
-      beeper_.MessageBeep(kBeepCriticalStop);
-      dialogs_.MessageBox(BoxKind::Error, ReadFailedText(path, r.error), BoxButtons::Ok);
-      return false;
-    }
+  if (const FileResult r = LoadWordList(ListBox1.items, path, fileOps_); !r) {
+    // Never show (and on OK save) an empty list over a file we could not read.
+    beeper_.MessageBeep(kBeepCriticalStop);
+    dialogs_.MessageBox(BoxKind::Error, ReadFailedText(path, r.error), BoxButtons::Ok);
+    return false;
   }
   UpdateCount();
   return true;

@@ -8,13 +8,16 @@
 #include "platform/models.h"
 #include "platform/platform.h"
 #include "words/cp1251.h"
+#include "words/fileops.h"
 
 namespace furba {
 
 class WordEditor {
  public:
-  WordEditor(Dialogs& dialogs, Beeper& beeper, std::string initialCaption, bool focusOk)
-      : Caption(std::move(initialCaption)), FocusOk(focusOk), dialogs_(dialogs), beeper_(beeper) {
+  WordEditor(Dialogs& dialogs, Beeper& beeper, std::string initialCaption, bool focusOk,
+             FileOps& fileOps = RealFileOps())
+      : Caption(std::move(initialCaption)), FocusOk(focusOk), dialogs_(dialogs), beeper_(beeper),
+        fileOps_(fileOps) {
     Label1.caption = W("Всего Слов = ");  // until the first opening replaces it
   }
 
@@ -24,7 +27,8 @@ class WordEditor {
   const bool FocusOk;  // the word-list editor names OKBtn as its focus; both end up there
 
   // Loads the file (a missing one gives an empty list), shows the dialog and, on
-  // OK, saves the list. `save` does the saving and reports a failure itself.
+  // OK, saves the list. `save` does the saving and reports a failure itself;
+  // it gets the list with the file it was read from (WordList::source).
   template <typename Save>
   bool Edit(const std::string& path, Save&& save);
 
@@ -36,6 +40,7 @@ class WordEditor {
   bool Open(const std::string& path);
   Dialogs& dialogs_;
   Beeper& beeper_;
+  FileOps& fileOps_;
 };
 
 template <typename Save>

@@ -103,7 +103,9 @@ std::optional<HashText> ParseSettings(std::string_view text) {
 enum class ReadOutcome { Read, Missing, Failed };
 
 ReadOutcome ReadSettings(const std::string& path, std::string& bytes) {
-  const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Never blocks: a FIFO (or a device) in its place is no settings file of
+  // ours, and the fstat below calls it damaged.
+  const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

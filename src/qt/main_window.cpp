@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <new>
+
 #include "qt/list_view.h"
 #include "qt/look.h"
 #include "words/cp1251.h"
@@ -185,7 +187,22 @@ void MainWindow::Run(const char* name, const std::function<void()>& handler) {
   // newer one: the outer handler may have changed it.
   if (depth_ == 0) PushEdit1();
   ++depth_;
-  handler();
+  // No exception leaves a handler: the command stops, the player is told, and
+  // the game goes on.
+  std::string reason;
+  try {
+    handler();
+  } catch (const std::bad_alloc&) {
+    reason = W("не хватает памяти");
+  } catch (...) {
+    reason = W("внутренняя ошибка");
+  }
+  if (!reason.empty()) {
+    form_.platform().cursor.SetBusy(false);
+    form_.Beep(kBeepCriticalStop);
+    form_.Box(BoxKind::Error, W("Ой ! Команда сорвалась (") + reason +
+                                  W(") и НЕ выполнена до конца. Игра продолжается."));
+  }
   --depth_;
   Refresh();
   emit handled(QString::fromLatin1(name));

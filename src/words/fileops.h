@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "words/filestamp.h"
+
 namespace furba {
 
 class FileOps {
@@ -28,6 +30,11 @@ class FileOps {
   // that one as it is), and a mode. The real file system uses fchown, fchmod.
   virtual int SetOwner(int fd, uid_t owner, gid_t group);
   virtual int SetMode(int fd, mode_t mode);
+  // Reads a whole regular file into bytes and gives the stamp of what it
+  // read. The open never blocks (O_NONBLOCK): anything that is no regular
+  // file (a FIFO, a device, a socket) is read as missing, -ENOENT, and only
+  // its stamp is given. May throw std::bad_alloc for a file too big for memory.
+  virtual int ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp);
 };
 
 // The real file system.

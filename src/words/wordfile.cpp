@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "words/cp1251.h"
@@ -147,6 +148,64 @@ std::string NameKey(const std::string& name) {
   return key;
 }
 
+namespace {
+
+FileStamp StampOfStat(const struct stat& st) {
+  FileStamp s;
+  s.exists = true;
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.inode = static_cast<uint64_t>(st.st_ino);
+  s.size = static_cast<int64_t>(st.st_size);
+  s.mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+  s.mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  return s;
+}
+
+// Closes a descriptor when it goes out of scope, also when memory runs out.
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
+};
+
+}  // namespace
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(ResolveCase(path).c_str(), &st) == 0 ? StampOfStat(st) : FileStamp{};
+}
+
+int FileOps::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
+  bytes.clear();
+  stamp = {};
+  // What is no regular file is not even opened (a device may do something on
+  // an open); the O_NONBLOCK open and fstat catch one put in place meanwhile.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    stamp = StampOfStat(before);
+    return -ENOENT;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -errno;
+  const FdCloser closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -errno;
+  stamp = StampOfStat(st);
+  if (!S_ISREG(st.st_mode)) return -ENOENT;
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      bytes.clear();
+      return -err;
+    }
+    if (n == 0) return 0;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+}
+
 int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -errno;
@@ -205,8 +264,25 @@ std::string ReasonText(int error) {
   }
 }
 
+std::string ReadReasonText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return W("нет прав на чтение");
+    case ENOMEM:
+      return W("не хватает памяти");
+    case ENOENT:
+      return W("файл не найден");
+    case EIO:
+    case EISDIR:
+      return ReasonText(error);
+    default:
+      return Utf8ToCp1251(std::strerror(error));
+  }
+}
+
 std::string ReadFailedText(const std::string& path, int error) {
-  return W("Не удалось прочитать файл ") + PathToCp1251(path) + " (" + ReasonText(error) + ").";
+  return W("Не удалось прочитать файл ") + PathToCp1251(path) + " (" + ReadReasonText(error) + ").";
 }
 
 std::string ResolveCase(const std::string& path) {
@@ -230,6 +306,19 @@ std::string ResolveCase(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string RegularFileAt(const std::string& path) {
+  const std::string found = ResolveCase(path);
+  if (!IsRegularFile(found)) return {};
+  const int fd = ::open(found.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // A file this account may not open is still the regular file stat saw: the
+  // player reports what it cannot play.
+  if (fd < 0) return errno == ENOENT ? std::string() : found;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular ? found : std::string();
 }
 
 std::string ProgramListName(int n) { return "LWP" + std::to_string(n) + ".txt"; }
@@ -261,34 +350,42 @@ void ParseWordFile(std::string&& bytes, WordList& list) {
   list.Assign(std::move(bytes), std::move(entries));
 }
 
-FileResult ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY);
-  if (fd < 0) return FileResult{errno};
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      bytes.clear();
-      return FileResult{err};
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& ops, FileStamp* stamp) {
+  FileStamp seen;
+  int r = 0;
+  try {
+    r = ops.ReadWhole(ResolveCase(path), bytes, seen);
+  } catch (const std::bad_alloc&) {
+    r = -ENOMEM;
   }
-  ::close(fd);
-  return {};
+  if (r < 0) std::string().swap(bytes);
+  if (stamp) *stamp = seen;
+  return FileResult{-r};
 }
 
-FileResult LoadWordList(WordList& list, const std::string& path) {
+FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops) {
   list.Clear();
+  ListSource source;
+  source.path = path;
   std::string bytes;
-  if (const FileResult r = ReadFileBytes(path, bytes); !r) return r;
-  ParseWordFile(std::move(bytes), list);
-  return {};
+  FileResult r = ReadFileBytes(path, bytes, ops, &source.stamp);
+  if (r) {
+    try {
+      ParseWordFile(std::move(bytes), list);
+    } catch (const std::bad_alloc&) {
+      list.Clear();
+      r = FileResult{ENOMEM};
+    }
+  }
+  if (r.error == ENOENT) {
+    source.read = ListSource::Read::Missing;
+    r = {};
+  } else {
+    source.read = r ? ListSource::Read::Whole : ListSource::Read::Failed;
+    source.error = r.error;
+  }
+  list.source = std::move(source);
+  return r;
 }
 
 FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops, FileAccess access) {

@@ -15,6 +15,9 @@ struct FileResult {
 
 // The system's reason for an errno, in Russian, for the game's error boxes.
 std::string ReasonText(int error);
+// The same for a read: what failed is reading («нет прав на чтение»), and a
+// file too big for memory is «не хватает памяти».
+std::string ReadReasonText(int error);
 // "Не удалось прочитать файл <path> (<reason>)." for a file that exists but
 // cannot be read.
 std::string ReadFailedText(const std::string& path, int error);
@@ -26,12 +29,20 @@ std::string ResolveCase(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // A file name's key for comparing names without regard to letter case.
 std::string NameKey(const std::string& name);
+// The path (its name matched without regard to letter case) of a regular file
+// that answers to path, checked without blocking: stat, then an O_NONBLOCK open
+// and fstat, so that a FIFO, a device or a socket put in its place counts as
+// missing. Empty when there is none.
+std::string RegularFileAt(const std::string& path);
 // The folder part of a path, with its trailing '/', and the last part.
 std::string DirOf(const std::string& path);
 std::string NameOf(const std::string& path);
 
-// Reads a whole file (its name matched without regard to letter case).
-FileResult ReadFileBytes(const std::string& path, std::string& bytes);
+// Reads a whole file (its name matched without regard to letter case). A
+// missing file, or one that is no regular file, gives ENOENT; memory running
+// out gives ENOMEM. Never throws.
+FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& ops = RealFileOps(),
+                         FileStamp* stamp = nullptr);
 
 // "LWP" / "LWU" + n + ".txt": n in decimal without leading zeros.
 std::string ProgramListName(int n);
@@ -39,8 +50,11 @@ std::string PlayerListName(int n);
 
 // Empties the list and reads the file's lines into it (lines end at CR LF, LF or
 // CR; a last line without an end counts; byte 26 ends the text; lines are cut to
-// 255 bytes; any other byte, NUL included, is kept as it is).
-FileResult LoadWordList(WordList& list, const std::string& path);
+// 255 bytes; any other byte, NUL included, is kept as it is). Records in
+// list.source what was read: a missing file (or no regular file) leaves the
+// list empty and is no error; a failed read, memory running out included,
+// leaves it empty and marked Failed. Never throws.
+FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops = RealFileOps());
 // Splits bytes into lines exactly as LoadWordList does.
 void ParseWordFile(std::string&& bytes, WordList& list);
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "words/filestamp.h"
+
 namespace furba {
 
 // The one order of every sorted list: letter case ignored, Russian alphabetical
@@ -64,6 +66,11 @@ class WordList {
   uint64_t Version() const { return version_; }
   // Index of the first entry whose comparison form equals that of w, or -1.
   int IndexOfWord(std::string_view w) const;
+
+  // The file the entries were last read from or written to. Copies of the list
+  // carry it along; emptying or refilling the list leaves it as it is, so a
+  // list whose file could not be read keeps that mark until its file is read.
+  ListSource source;
 
  private:
   Span Store(std::string_view s);

@@ -94,13 +94,14 @@ bool KilledAt(int nth, bool after, const std::function<void(FileOps&)>& act) {
   if (pid == 0) {
     FaultOps ops;
     ops.maxWrite = 40;
+    // Reads change nothing on disk: only the calls that write are counted.
     int seen = 0;
-    ops.before = [&](const FsCall&) {
-      if (++seen == nth && !after) ::raise(SIGKILL);
+    ops.before = [&](const FsCall& c) {
+      if (c.kind != "read" && ++seen == nth && !after) ::raise(SIGKILL);
       return 0;
     };
-    ops.after = [&](const FsCall&) {
-      if (seen == nth && after) ::raise(SIGKILL);
+    ops.after = [&](const FsCall& c) {
+      if (c.kind != "read" && seen == nth && after) ::raise(SIGKILL);
     };
     act(ops);
     ::_exit(0);
@@ -144,7 +145,10 @@ std::vector<FsCall> CleanDeletion() {
   Delete(f);
   for (const auto& b : g.dialogs.shown) EXPECT_EQ(b.kind, BoxKind::Confirmation) << b.text;
   ExpectInStep(g.dir, Deleted());
-  return ops.calls;
+  std::vector<FsCall> writes;
+  for (const FsCall& c : ops.calls)
+    if (c.kind != "read") writes.push_back(c);
+  return writes;
 }
 
 std::map<std::string, std::string> Snapshot(const TempDir& dir) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class FaultOps : public FileOps {
   std::function<void(const FsCall&)> after;
   // Each write hands at most this many bytes to the system.
   size_t maxWrite = static_cast<size_t>(-1);
+  // A read for which this says true runs out of memory (std::bad_alloc).
+  std::function<bool(const FsCall&)> outOfMemory;
 
   int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) override {
     // The prefix of a save's temporary file is "." + name + ".".
@@ -78,6 +81,16 @@ class FaultOps : public FileOps {
   }
   int SyncDir(const std::string& dir) override {
     return Simple({"syncdir", lastSaved_}, [&] { return real().SyncDir(dir); });
+  }
+
+  // A read of a whole word file ("read", its name).
+  int ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) override {
+    const FsCall c{"read", NameOf(path)};
+    if (const int e = Enter(c)) return -e;
+    if (outOfMemory && outOfMemory(c)) throw std::bad_alloc();
+    const int r = real().ReadWhole(path, bytes, stamp);
+    if (r == 0) Leave(c);
+    return r;
   }
 
   static std::string NameOf(const std::string& path) {

@@ -67,11 +67,13 @@ void StrikeAfterSaving(FaultOps& ops, const std::string& name, const std::functi
   };
 }
 
-// The texts of the boxes that say a file could not be read or written.
+// The texts of the boxes that say a file could not be read or written, or was
+// changed by somebody else since it was read.
 Strings ErrorTexts(const Game& g) {
   Strings out;
   for (const auto& b : g.dialogs.shown)
-    if (b.what == ShownBox::Message && b.kind == BoxKind::Error && b.text.starts_with("Не удалось"))
+    if (b.what == ShownBox::Message && b.kind == BoxKind::Error &&
+        (b.text.starts_with("Не удалось") || b.text.starts_with("Файл ")))
       out.push_back(b.text);
   return out;
 }
@@ -85,6 +87,7 @@ struct SavePath {
   std::function<Strings(Game&, const std::function<void()>& strike)> run;
   bool box = true;       // the refusal is the save box
   bool dangling = true;  // the path saves where the file is missing
+  bool watched = false;  // the saved list was read from the file: a change is refused first
 };
 
 std::vector<SavePath> SavePaths() {
@@ -119,7 +122,8 @@ std::vector<SavePath> SavePaths() {
          StrikeAfterSaving(ops, "LWU1.txt", strike);
          f.N9Click();
          return ErrorTexts(g);
-       }},
+       },
+       true, true, true},
       {"reference list on adding", "ListWord.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
@@ -127,7 +131,8 @@ std::vector<SavePath> SavePaths() {
          g.dialogs.Type("самолет");
          f.N15Click();
          return ErrorTexts(g);
-       }},
+       },
+       true, true, true},
       {"reference list on deleting", "ListWord.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
@@ -139,7 +144,7 @@ std::vector<SavePath> SavePaths() {
          EXPECT_EQ(g.dir.Exists("LWP1.txt"), !ErrorTexts(g).empty());
          return ErrorTexts(g);
        },
-       true, false},
+       true, false, true},
       {"program's list in the word-list editor", "LWP1.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
@@ -149,14 +154,16 @@ std::vector<SavePath> SavePaths() {
          f.ListProg.itemIndex = 0;
          f.ListProgClick();
          return ErrorTexts(g);
-       }},
+       },
+       true, true, true},
       {"dictionary in its editor", "Library.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
          g.dialogs.editor = AddInEditor(g, strike);
          f.N23Click();
          return ErrorTexts(g);
-       }},
+       },
+       true, true, true},
       {"password file", PasswordStore::kFileName,
        [](Game& g, const std::function<void()>& strike) {
          strike();
@@ -261,9 +268,16 @@ void RunEdge(const SavePath& p, Edge edge, mode_t umask) {
   if (!IsLink(edge)) {
     const std::string reason = edge == Edge::Pipe ? "это не обычный файл" : "нет прав на запись";
     ASSERT_EQ(refusals.size(), 1u);
-    EXPECT_EQ(refusals[0], p.box ? "Не удалось записать файл " + file + " (" + reason +
-                                       "). Прежнее содержимое файла не тронуто."
-                                 : reason);
+    if (edge == Edge::Pipe && p.watched) {
+      // A pipe in place of the file the list was read from is a change on disk.
+      EXPECT_EQ(refusals[0], "Файл " + file +
+                                 " кто-то изменил после того, как Программа его прочитала или записала. Поверх "
+                                 "чужих слов она писать НЕ будет ! Файл остался как был.");
+    } else {
+      EXPECT_EQ(refusals[0], p.box ? "Не удалось записать файл " + file + " (" + reason +
+                                         "). Прежнее содержимое файла не тронуто."
+                                   : reason);
+    }
     const struct stat st = StatOf(file);
     if (edge == Edge::Pipe) {
       EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -82,7 +82,8 @@ e2e_shown() { [[ " $(e2e_windows | tr '\n' ' ') " == *" $1 "* ]]; }
 
 e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
 
-# e2e_start_game [ANSWER_BOXES]: starts the program in its folder and waits
+# e2e_start_game [ANSWER_BOXES]: starts the program in its folder (through
+# the command in $E2E_RUN_AS, if set, e.g. one that drops to another account) and waits
 # until its main window (the one $E2E_MAIN_WIDTH px wide, default 636) shows; its
 # id in MAIN_WIN, its geometry in WIN_X WIN_Y WIN_W WIN_H, the menu bar's
 # height in MENU_H, and the time from start to the shown window in
@@ -93,7 +94,8 @@ e2e_start_game() {
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
   unset QT_QPA_PLATFORM
   start=$(date +%s%N)
-  (cd "$E2E_DIR" && exec "$E2E_GAME") >"$E2E_SCRATCH/furba.log" 2>&1 &
+  # shellcheck disable=SC2086  # E2E_RUN_AS: a command line that runs the game as another account
+  (cd "$E2E_DIR" && exec ${E2E_RUN_AS:-} "$E2E_GAME") >"$E2E_SCRATCH/furba.log" 2>&1 &
   E2E_GAME_PID=$!
   E2E_PIDS=("$E2E_GAME_PID" "${E2E_PIDS[@]}")
   MAIN_WIN=""
@@ -102,7 +104,7 @@ e2e_start_game() {
       ww=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
       if [ "$ww" = "$width" ]; then MAIN_WIN=$w; break; fi
       [ "$answer" = 1 ] || e2e_fail "a window $(e2e_geometry "$w" | awk '{print $3 "x" $4}') came, not the main window ($width px wide)"
-      echo "answering a box shown at start-up: ${ww} px wide"
+      echo "answering a box shown at start-up: ${ww} px wide, screenshot $(e2e_shot "startup-box-$w")"
       xdotool windowfocus --sync "$w" key Return || true
     done
     [ -n "$MAIN_WIN" ] && break

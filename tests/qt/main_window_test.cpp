@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <new>
+#include <stdexcept>
 
 #include "qt/list_view.h"
 #include "qt/look.h"
@@ -424,6 +426,45 @@ TEST_F(MainWindowTest, BoxesSeeTheWindowAsTheHandlerLeftIt) {
   EXPECT_TRUE(form->Playing);
   EXPECT_FALSE(listShown);
   EXPECT_TRUE(clockShown);
+}
+
+// Whatever a handler throws stops at the window: a beep, a box, and the game
+// goes on with the next event.
+TEST_F(MainWindowTest, AThrowingHandlerIsToldAndTheGameGoesOn) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+  MainWindow& w = Open();
+  const struct {
+    std::function<void()> handler;
+    QString text;
+  } cases[] = {
+      {[] { throw std::bad_alloc(); },
+       QStringLiteral("Ой ! Команда сорвалась (не хватает памяти) и НЕ выполнена до конца. Игра продолжается.")},
+      {[] { throw std::runtime_error("x"); },
+       QStringLiteral("Ой ! Команда сорвалась (внутренняя ошибка) и НЕ выполнена до конца. Игра продолжается.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    beeper.beeps.clear();
+    cursor.busy = true;
+    QString shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    OnModal<QMessageBox>([&](QMessageBox* b) {
+      shown = b->text();
+      icon = b->icon();
+      b->button(QMessageBox::Ok)->click();
+    });
+    w.Run("N14Click", c.handler);
+    EXPECT_EQ(shown, c.text);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+    EXPECT_FALSE(cursor.busy);
+    EXPECT_EQ(Count("N14Click"), 1);
+    handled.clear();
+  }
+  // The next command runs as ever.
+  w.Run("N14Click", [this] { form->N14Click(); });
+  EXPECT_TRUE(form->Choosing);
+  EXPECT_EQ(form->ListProg.items.Count(), 1);
 }
 
 }  // namespace

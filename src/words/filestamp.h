@@ -1,0 +1,41 @@
+#pragma once
+// What a file was when the game last read or wrote it, and where a list's
+// entries came from. A save over a list's own file first checks both, so that
+// a file the game could not read, or one changed on disk by someone else, is
+// never written over.
+#include <cstdint>
+#include <string>
+
+namespace furba {
+
+// The file's identity and the marks of a change: device, inode, size and the
+// modification time to the nanosecond. `exists` false: nothing was there.
+struct FileStamp {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t mtimeSec = 0;
+  int64_t mtimeNsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of whatever answers to path now (following symbolic links).
+FileStamp StampOf(const std::string& path);
+
+// The file a list was last read from or written to. A list made in memory
+// has none (an empty path).
+struct ListSource {
+  enum class Read {
+    None,     // the list has no file
+    Missing,  // no file, or none that is a regular file: an empty list
+    Whole,    // read or written whole
+    Failed,   // the file is there but could not be read: never to be written over
+  };
+  std::string path;
+  Read read = Read::None;
+  FileStamp stamp;  // the file as it was then
+  int error = 0;    // for Failed: errno
+};
+
+}  // namespace furba

@@ -1,0 +1,762 @@
+// Word files the game could not read, and files that are no regular files,
+// driven through the window's handlers. A file that is there but cannot be
+// read (no read permission for this account, an I/O error, memory running out)
+// is told in a box and never written over: every save of its list refuses,
+// and the handler stops with every file as it was. A FIFO, a device or a
+// socket counts as no file at all and never blocks the game. A file changed
+// on disk since the game read it is not written over either.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "core/faults_ops.h"
+#include "support/fakes.h"
+#include "words/wordfile.h"
+
+namespace furba::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+
+// Every entry of a folder: a regular file's bytes, "<fifo>" or "<other>" for
+// the rest (never opened).
+Files Snapshot(const std::string& dir) {
+  Files out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    struct stat st {};
+    if (::lstat(e.path().c_str(), &st) != 0) continue;
+    if (S_ISFIFO(st.st_mode)) {
+      out[name] = "<fifo>";
+    } else if (!S_ISREG(st.st_mode)) {
+      out[name] = "<other>";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      out[name] = ss.str();
+    }
+  }
+  return out;
+}
+
+bool IsFifo(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+Strings ErrorTexts(const Game& g) {
+  Strings out;
+  for (const auto& b : g.dialogs.shown)
+    if (b.what == ShownBox::Message && b.kind == BoxKind::Error) out.push_back(b.text);
+  return out;
+}
+
+bool Shown(const Game& g, ShownBox::Kind what) {
+  for (const auto& b : g.dialogs.shown)
+    if (b.what == what) return true;
+  return false;
+}
+
+unsigned LastBeep(const Game& g) { return g.beeper.beeps.empty() ? 0u : g.beeper.beeps.back(); }
+
+std::string ReadFailed(const std::string& path, const std::string& reason) {
+  return "Не удалось прочитать файл " + path + " (" + reason + ").";
+}
+std::string NotRead(const std::string& path) {
+  return "Файл " + path + " Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то "
+         "пропадут все слова, что в нем есть ! Файл остался как был.";
+}
+// A FIFO in a word file's place is read as missing, and is no file a save may
+// replace.
+std::string NotPlain(const std::string& path) {
+  return "Не удалось записать файл " + path + " (это не обычный файл). Прежнее содержимое файла не тронуто.";
+}
+std::string Changed(const std::string& path) {
+  return "Файл " + path + " кто-то изменил после того, как Программа его прочитала или записала. Поверх "
+         "чужих слов она писать НЕ будет ! Файл остался как был.";
+}
+
+void WriteFolder(Game& g) {
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"});
+  g.dir.WriteWords("LWP1.txt", {"Пар", "Ход"});
+  g.dir.WriteWords("LWP2.txt", {"Мотор"});
+  g.dir.WriteWords("LWU1.txt", {"Пора"});
+  g.dir.WriteWords("LWU2.txt", {"Авто"});
+  g.dir.WriteWords("Library.txt", {"Дар", "Род", "Хор"});
+}
+
+void Click(TForm1& f, int i) {
+  f.ListProg.itemIndex = i;
+  f.ListProgClick();
+}
+
+// A game on word 1 (its saved game not resumed) with two words typed, ended.
+void PlayAndStop(Game& g, TForm1& f) {
+  g.dialogs.Answer(BoxAnswer::Cancel);
+  f.N2Click();
+  ASSERT_TRUE(f.Playing);
+  g.Enter("пар");
+  g.Enter("хорда");
+  f.N8Click();
+}
+
+// The editor adds a word and is closed with OK.
+void EditorAdds(Game& g, const std::string& word) {
+  g.dialogs.editor = [&g, word](WordEditor& e) {
+    g.dialogs.Type(word);
+    e.BitBtn1Click();
+    return true;
+  };
+}
+
+// ---- how a read fails ----
+
+enum Condition { kUnreadable, kReadError, kOutOfMemory, kFifo };
+
+const char* ConditionName(Condition c) {
+  switch (c) {
+    case kUnreadable: return "no read permission";
+    case kReadError: return "read fails with EIO";
+    case kOutOfMemory: return "memory runs out while reading";
+    case kFifo: return "FIFO";
+  }
+  return "";
+}
+
+std::string ReasonOf(Condition c) {
+  switch (c) {
+    case kUnreadable: return "нет прав на чтение";
+    case kReadError: return "ошибка ввода-вывода";
+    case kOutOfMemory: return "не хватает памяти";
+    case kFifo: break;
+  }
+  return "";
+}
+
+struct Ctx {
+  Game& g;
+  std::string file;
+  TForm1& f() { return g.f(); }
+  std::string path() const { return g.dir / file; }
+};
+
+// One save of a list read from `file`: what the player does, and what must
+// hold when the read failed, after the fault is gone, and on a FIFO.
+struct SavePath {
+  const char* name;
+  std::string file;
+  std::function<void(Ctx&)> prepare;  // after the start, before the action
+  std::function<void(Ctx&)> act;
+  // The read failed: the box is the refusal of the save (the read itself
+  // failed long before, at start-up), not the read failure.
+  bool refusedAtSave = false;
+  std::function<void(Ctx&)> refused;   // the window's state after a refusal
+  std::function<void(Ctx&)> again;     // the fault gone: the action once more (default: act)
+  std::function<void(Ctx&)> afterAgain;
+  std::function<void(Ctx&)> onFifo;    // after the action on a FIFO
+};
+
+std::vector<SavePath> MakeSavePaths() {
+  std::vector<SavePath> paths;
+  {
+    SavePath& p = paths.emplace_back();
+    p.name = "adding a reference word";
+    p.file = "ListWord.txt";
+    p.act = [](Ctx& c) {
+      c.g.dialogs.Type("самолет");
+      c.f().N15Click();
+    };
+    p.refused = [](Ctx& c) {
+      EXPECT_FALSE(Shown(c.g, ShownBox::Input)) << "no word is asked for";
+      EXPECT_EQ(c.f().ListMode, 0) << "no mode is entered";
+      EXPECT_EQ(c.f().ListProg.items.Count(), 0);
+    };
+    p.afterAgain = [](Ctx& c) {
+      EXPECT_EQ(c.g.dir.ReadWords("ListWord.txt"), (Strings{"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ", "САМОЛЕТ"}));
+    };
+    p.onFifo = [](Ctx& c) {
+      EXPECT_EQ(ErrorTexts(c.g),
+                (Strings{"Программе НЕ известен Список Слов-Эталонов для Игры !!!", NotPlain(c.path())}));
+      EXPECT_TRUE(IsFifo(c.path()));
+    };
+  }
+  {
+    SavePath& p = paths.emplace_back();
+    p.name = "deleting a reference word";
+    p.file = "ListWord.txt";
+    p.act = [](Ctx& c) {
+      c.f().N16Click();
+      if (c.f().ListProg.items.Count() > 1) Click(c.f(), 1);  // both questions: OK
+    };
+    p.refused = [](Ctx& c) {
+      EXPECT_EQ(c.f().ListMode, 0) << "no mode is entered";
+      EXPECT_EQ(c.f().ListProg.items.Count(), 0);
+    };
+    p.afterAgain = [](Ctx& c) {
+      EXPECT_EQ(c.g.dir.ReadWords("ListWord.txt"), (Strings{"ПАРОХОД", "КАРАНДАШ"}));
+      EXPECT_FALSE(c.g.dir.Exists("LWU2.txt"));
+    };
+    p.onFifo = [](Ctx& c) {
+      // An empty reference list: nothing to delete, nothing written.
+      EXPECT_EQ(ErrorTexts(c.g), (Strings{"Программе НЕ известен Список Слов-Эталонов для Игры !!!"}));
+      EXPECT_EQ(c.f().ListMode, 2);
+      EXPECT_TRUE(IsFifo(c.path()));
+    };
+  }
+  {
+    SavePath& p = paths.emplace_back();
+    p.name = "the dictionary at the awards, auto-extension on";
+    p.file = "Library.txt";
+    p.prepare = [](Ctx& c) {
+      c.g.dialogs.Type("kolbex");
+      c.f().N22Click();
+      ASSERT_TRUE(c.f().AutoExtend);
+      PlayAndStop(c.g, c.f());
+    };
+    p.act = [](Ctx& c) { c.f().N9Click(); };
+    p.refusedAtSave = true;
+    p.refused = [](Ctx& c) {
+      // Stopped before its first save: the lists as the game left them.
+      EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пар", "Хорда"}));
+      EXPECT_FALSE(c.g.cursor.busy);
+    };
+    // The dictionary is read again through its editor, then the step runs.
+    p.again = [](Ctx& c) {
+      c.g.dialogs.editor = [](WordEditor&) { return true; };
+      c.f().N23Click();
+      c.f().N9Click();
+    };
+    p.afterAgain = [](Ctx& c) {
+      EXPECT_EQ(c.g.dir.ReadWords("Library.txt"), (Strings{"Дар", "Род", "Хор", "Хорда"}));
+    };
+    p.onFifo = [](Ctx& c) {
+      EXPECT_EQ(ErrorTexts(c.g), (Strings{NotPlain(c.path())}));
+      EXPECT_TRUE(IsFifo(c.path()));
+    };
+  }
+  {
+    SavePath& p = paths.emplace_back();
+    p.name = "the dictionary in its editor";
+    p.file = "Library.txt";
+    p.act = [](Ctx& c) {
+      EditorAdds(c.g, "мачта");
+      c.f().N23Click();
+    };
+    p.refused = [](Ctx& c) { EXPECT_FALSE(Shown(c.g, ShownBox::Editor)); };
+    p.afterAgain = [](Ctx& c) {
+      EXPECT_EQ(c.g.dir.ReadWords("Library.txt"), (Strings{"Дар", "Мачта", "Род", "Хор"}));
+      EXPECT_EQ(Game::Items(c.f().ListMyWord), c.g.dir.ReadWords("Library.txt"));
+    };
+    p.onFifo = [](Ctx& c) {
+      EXPECT_EQ(ErrorTexts(c.g), (Strings{NotPlain(c.path())}));
+      EXPECT_TRUE(IsFifo(c.path()));
+    };
+  }
+  {
+    SavePath& p = paths.emplace_back();
+    p.name = "a program's list in the word-list editor";
+    p.file = "LWP1.txt";
+    p.prepare = [](Ctx& c) {
+      c.g.dialogs.Type("kolbex");
+      c.f().N17Click();
+      ASSERT_EQ(c.f().ListMode, 3);
+    };
+    p.act = [](Ctx& c) {
+      EditorAdds(c.g, "мачта");
+      Click(c.f(), 0);
+    };
+    p.refused = [](Ctx& c) {
+      EXPECT_FALSE(Shown(c.g, ShownBox::Editor));
+      EXPECT_EQ(c.f().ListMode, 3);
+    };
+    p.afterAgain = [](Ctx& c) {
+      EXPECT_EQ(c.g.dir.ReadWords("LWP1.txt"), (Strings{"Мачта", "Пар", "Ход"}));
+    };
+    p.onFifo = [](Ctx& c) {
+      EXPECT_EQ(ErrorTexts(c.g), (Strings{NotPlain(c.path())}));
+      EXPECT_TRUE(IsFifo(c.path()));
+    };
+  }
+  {
+    // Its saves come at the awards: a game that cannot read it never starts.
+    SavePath& p = paths.emplace_back();
+    p.name = "a program's list at game start";
+    p.file = "LWP1.txt";
+    p.act = [](Ctx& c) {
+      c.g.dialogs.Answer(BoxAnswer::Ok);      // on a FIFO: "НЕ известно это Слово-Эталон"
+      c.g.dialogs.Answer(BoxAnswer::Cancel);  // the saved game is not resumed
+      c.f().N2Click();
+    };
+    p.refused = [](Ctx& c) {
+      EXPECT_FALSE(c.f().Playing);
+      EXPECT_FALSE(c.g.timer.enabled);
+    };
+    p.again = [](Ctx& c) {
+      c.g.dialogs.answers.clear();
+      c.g.dialogs.Answer(BoxAnswer::Cancel);
+      c.f().N2Click();
+    };
+    p.afterAgain = [](Ctx& c) {
+      EXPECT_TRUE(c.f().Playing);
+      EXPECT_EQ(Game::Items(c.f().ListProg), (Strings{"Дар", "Пар", "Род", "Ход", "Хор"}));
+    };
+    p.onFifo = [](Ctx& c) {
+      EXPECT_TRUE(c.f().Playing);
+      EXPECT_EQ(c.g.dialogs.Messages().front(), "Программе НЕ известно это Слово-Эталон !!!");
+      EXPECT_EQ(Game::Items(c.f().ListProg), (Strings{"Дар", "Род", "Хор"}));
+      EXPECT_TRUE(IsFifo(c.path()));
+    };
+  }
+  {
+    SavePath& p = paths.emplace_back();
+    p.name = "the player's saved game, resumed at game start";
+    p.file = "LWU1.txt";
+    p.act = [](Ctx& c) {
+      c.g.dialogs.Answer(BoxAnswer::Ok);  // resume
+      c.f().N2Click();
+    };
+    p.refused = [](Ctx& c) {
+      EXPECT_FALSE(c.f().Playing);
+      EXPECT_FALSE(c.g.timer.enabled);
+    };
+    p.afterAgain = [](Ctx& c) {
+      EXPECT_TRUE(c.f().Playing);
+      EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пора"}));
+    };
+    p.onFifo = [](Ctx& c) {
+      // No saved game: nothing to resume, no question.
+      EXPECT_TRUE(c.f().Playing);
+      EXPECT_TRUE(c.g.dialogs.Messages().empty());
+      EXPECT_TRUE(c.f().ListUser.items.Empty());
+    };
+  }
+  return paths;
+}
+
+// Opens a FIFO for writing if the game has not finished with it in time, so
+// that a game that blocks on it goes on and the test fails instead of hanging.
+class FifoWatch {
+ public:
+  explicit FifoWatch(std::string path) : path_(std::move(path)) {
+    thread_ = std::thread([this] {
+      std::unique_lock<std::mutex> lock(m_);
+      auto finished = [this] { return done_; };
+      if (cv_.wait_for(lock, std::chrono::seconds(5), finished)) return;
+      // From now on every open that waits for a writer gets one, and its read
+      // the end of the file.
+      blocked_ = true;
+      while (!cv_.wait_for(lock, std::chrono::milliseconds(50), finished)) {
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+      }
+    });
+  }
+  // True when the game blocked on the FIFO.
+  bool Finish() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      done_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+    return blocked_;
+  }
+  ~FifoWatch() {
+    if (thread_.joinable()) Finish();
+  }
+
+ private:
+  std::string path_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  std::atomic<bool> blocked_{false};
+  std::thread thread_;
+};
+
+// Runs `work` as the account nobody (65534) in a child process, which reports
+// through its exit status; the folder is handed over to that account first.
+// Gives false (and the reason) where that is impossible.
+bool AsNobody(const std::string& dir, const std::function<void()>& work, std::string& why) {
+  if (::geteuid() != 0) {
+    why = "not root: cannot drop to another account";
+    return false;
+  }
+  for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), 65534, 65534);
+  ::chown(dir.c_str(), 65534, 65534);
+  std::cout.flush();
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    if (!dropped) ::_exit(3);
+    // The failures the test had before the child began are not the child's.
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result->total_part_count();
+    work();
+    std::cout.flush();
+    std::fflush(nullptr);
+    ::_exit(result->total_part_count() > before ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), 0, 0);
+  ::chown(dir.c_str(), 0, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+    why = "cannot become nobody (65534)";
+    return false;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case failed as nobody (see above)";
+  return true;
+}
+
+void RunCase(const SavePath& p, Condition cond) {
+  Game g;
+  WriteFolder(g);
+  FaultOps ops;
+  bool faulty = true;
+  const std::string target = g.dir / p.file;
+  if (cond == kReadError) {
+    ops.before = [&](const FsCall& c) { return faulty && c.kind == "read" && c.file == p.file ? EIO : 0; };
+  }
+  if (cond == kOutOfMemory) {
+    ops.outOfMemory = [&](const FsCall& c) { return faulty && c.file == p.file; };
+  }
+  const std::string old = g.dir.Read(p.file);
+  if (cond == kFifo) {
+    fs::remove(target);
+    ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+  }
+  Ctx c{g, p.file};
+  auto body = [&] {
+    if (cond == kUnreadable) {
+      ASSERT_EQ(::chmod(target.c_str(), 0), 0);
+    }
+    g.Start(&ops);
+    const bool readAtStart = p.file == "ListWord.txt" || p.file == "Library.txt";
+    if (cond != kFifo && readAtStart) {
+      EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+      EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(target, ReasonOf(cond))})) << "one box at start-up";
+    } else {
+      EXPECT_TRUE(ErrorTexts(g).empty());
+    }
+    if (p.prepare) p.prepare(c);
+    if (::testing::Test::HasFatalFailure()) return;
+    const Files before = Snapshot(g.dir.path());
+    g.ClearRecords();
+    p.act(c);
+    if (cond == kFifo) {
+      p.onFifo(c);
+      return;
+    }
+    const std::string box = p.refusedAtSave ? NotRead(target) : ReadFailed(target, ReasonOf(cond));
+    EXPECT_EQ(ErrorTexts(g), (Strings{box}));
+    EXPECT_EQ(LastBeep(g), kBeepCriticalStop);
+    EXPECT_EQ(Snapshot(g.dir.path()), before) << "every file as it was";
+    p.refused(c);
+
+    // The fault is gone: the next read clears the mark, and the save goes through.
+    faulty = false;
+    if (cond == kUnreadable) {
+      ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    }
+    EXPECT_EQ(g.dir.Read(p.file), old);
+    g.ClearRecords();
+    (p.again ? p.again : p.act)(c);
+    EXPECT_TRUE(ErrorTexts(g).empty()) << (ErrorTexts(g).empty() ? "" : ErrorTexts(g).front());
+    p.afterAgain(c);
+  };
+  if (cond == kUnreadable) {
+    std::string why;
+    if (!AsNobody(g.dir.path(), body, why)) GTEST_SKIP() << why;
+  } else if (cond == kFifo) {
+    FifoWatch watch(target);
+    body();
+    EXPECT_FALSE(watch.Finish()) << "the game blocked on the FIFO";
+  } else {
+    body();
+  }
+}
+
+TEST(FaultsRead, EverySavePathOfAFileThatCouldNotBeRead) {
+  for (const SavePath& p : MakeSavePaths()) {
+    for (Condition cond : {kUnreadable, kReadError, kOutOfMemory, kFifo}) {
+      SCOPED_TRACE(std::string(p.name) + " × " + ConditionName(cond));
+      RunCase(p, cond);
+    }
+  }
+}
+
+TEST(FaultsRead, StartUpTellsEachFileThatCouldNotBeRead) {
+  Game g;
+  WriteFolder(g);
+  FaultOps ops;
+  ops.before = [](const FsCall& c) { return c.kind == "read" ? EIO : 0; };
+  TForm1& f = g.Start(&ops);
+  EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(g.dir / "ListWord.txt", "ошибка ввода-вывода"),
+                                    ReadFailed(g.dir / "Library.txt", "ошибка ввода-вывода")}));
+  EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
+  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.Label1.caption, "?????");
+  EXPECT_TRUE(f.ListProg.items.Empty());
+  EXPECT_TRUE(f.ListMyWord.items.Empty());
+}
+
+TEST(FaultsRead, ReadReasonsSayWhatFailed) {
+  const struct {
+    int error;
+    const char* reason;
+  } cases[] = {
+      {EACCES, "нет прав на чтение"}, {EPERM, "нет прав на чтение"},      {EIO, "ошибка ввода-вывода"},
+      {ENOMEM, "не хватает памяти"},  {EISDIR, "это папка, а не файл"},    {ENOENT, "файл не найден"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(U(ReadReasonText(c.error)), c.reason);
+    EXPECT_EQ(U(ReadFailedText("/games/furba/Library.txt", c.error)),
+              std::string("Не удалось прочитать файл /games/furba/Library.txt (") + c.reason + ").");
+  }
+  // Saves keep the reason of a write.
+  EXPECT_EQ(U(ReasonText(EACCES)), "нет прав на запись");
+}
+
+// A failed read leaves the list empty and marked, whatever it held before.
+TEST(FaultsRead, AFailedLoadEmptiesAndMarksTheList) {
+  TempDir d;
+  d.WriteWords("f.txt", {"кот", "дом"});
+  FaultOps ops;
+  WordList list;
+  ASSERT_TRUE(LoadWordList(list, d / "f.txt", ops));
+  EXPECT_EQ(list.source.read, ListSource::Read::Whole);
+  EXPECT_EQ(list.source.stamp, StampOf(d / "f.txt"));
+  for (bool oom : {false, true}) {
+    SCOPED_TRACE(oom ? "out of memory" : "EIO");
+    ASSERT_TRUE(LoadWordList(list, d / "f.txt", ops));
+    ops.before = [&](const FsCall& c) { return !oom && c.kind == "read" ? EIO : 0; };
+    ops.outOfMemory = [&](const FsCall&) { return oom; };
+    const FileResult r = LoadWordList(list, d / "f.txt", ops);
+    EXPECT_EQ(r.error, oom ? ENOMEM : EIO);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.source.read, ListSource::Read::Failed);
+    // Emptying or refilling the list keeps the mark.
+    list.Clear();
+    list.Add("мяч");
+    EXPECT_EQ(list.source.read, ListSource::Read::Failed);
+    ops.before = nullptr;
+    ops.outOfMemory = nullptr;
+  }
+  // A missing file is no failure: an empty list that may be saved.
+  ASSERT_TRUE(LoadWordList(list, d / "none.txt", ops));
+  EXPECT_EQ(list.source.read, ListSource::Read::Missing);
+  EXPECT_TRUE(list.Empty());
+}
+
+// ---- a file changed on disk since the game read it ----
+
+enum Change { kRewritten, kReplaced, kAppeared };
+
+const char* ChangeName(Change c) {
+  switch (c) {
+    case kRewritten: return "rewritten in place, same size";
+    case kReplaced: return "replaced by a rename, same size and time";
+    case kAppeared: return "appeared where there was none";
+  }
+  return "";
+}
+
+// Makes the change another program makes; gives the file's new bytes.
+std::string MakeChange(const std::string& path, Change c) {
+  const std::string bytes = C("Чужие\r\nСлова\r\n");
+  if (c == kAppeared || c == kRewritten) {
+    struct stat st {};
+    const bool there = ::stat(path.c_str(), &st) == 0;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << (there ? std::string(static_cast<size_t>(st.st_size), 'x') : bytes);
+    if (there) {
+      // Whatever the clock's grain, the time moves on.
+      const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+      ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  const std::string side = path + ".other";
+  const std::string same(static_cast<size_t>(st.st_size), 'y');
+  std::ofstream(side, std::ios::binary) << same;
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ::utimensat(AT_FDCWD, side.c_str(), times, 0);
+  fs::rename(side, path);
+  return same;
+}
+
+struct ChangePath {
+  const char* name;
+  std::string file;
+  bool appears = true;  // the file may also be missing at the read
+  std::function<void(Game&)> prepare;
+  // The action; `change` makes the change where it strikes.
+  std::function<void(Game&, const std::function<void()>& change)> act;
+  std::function<void(Game&)> again;
+};
+
+std::vector<ChangePath> MakeChangePaths() {
+  std::vector<ChangePath> paths;
+  paths.push_back({"adding a reference word, changed while the word is asked", "ListWord.txt", true, nullptr,
+                   [](Game& g, const std::function<void()>& change) {
+                     g.dialogs.whileWaiting = [&g, change] {
+                       const std::function<void()> now = change;  // this hook goes next
+                       g.dialogs.whileWaiting = nullptr;
+                       now();
+                     };
+                     g.dialogs.Type("самолет");
+                     g.f().N15Click();
+                     EXPECT_EQ(g.f().ListProg.items.IndexOfWord(C("САМОЛЕТ")), -1);
+                   },
+                   [](Game& g) {
+                     g.dialogs.Type("самолет");
+                     g.f().N15Click();
+                   }});
+  paths.push_back({"deleting a reference word, changed after the list was shown", "ListWord.txt", false,
+                   [](Game& g) { g.f().N16Click(); },
+                   [](Game& g, const std::function<void()>& change) {
+                     change();
+                     Click(g.f(), 0);
+                     EXPECT_TRUE(g.dir.Exists("LWP1.txt") && g.dir.Exists("LWU1.txt")) << "nothing moved";
+                   },
+                   [](Game& g) {
+                     g.f().N16Click();
+                     Click(g.f(), 0);
+                   }});
+  paths.push_back({"the dictionary at the awards, changed during the game", "Library.txt", true,
+                   [](Game& g) {
+                     g.dialogs.Type("kolbex");
+                     g.f().N22Click();
+                     PlayAndStop(g, g.f());
+                   },
+                   [](Game& g, const std::function<void()>& change) {
+                     change();
+                     g.f().N9Click();
+                     EXPECT_EQ(Game::Items(g.f().ListUser), (Strings{"Пар", "Хорда"})) << "nothing done";
+                   },
+                   [](Game& g) {
+                     g.dialogs.editor = [](WordEditor&) { return true; };
+                     g.f().N23Click();  // reads the dictionary anew
+                     g.f().N9Click();
+                   }});
+  paths.push_back({"the dictionary editor, changed while it is open", "Library.txt", true, nullptr,
+                   [](Game& g, const std::function<void()>& change) {
+                     g.dialogs.editor = [&g, change](WordEditor& e) {
+                       change();
+                       g.dialogs.Type("мачта");
+                       e.BitBtn1Click();
+                       return true;
+                     };
+                     g.f().N23Click();
+                   },
+                   [](Game& g) {
+                     EditorAdds(g, "мачта");
+                     g.f().N23Click();
+                   }});
+  return paths;
+}
+
+TEST(FaultsRead, AFileChangedOnDiskIsNotWrittenOver) {
+  for (const ChangePath& p : MakeChangePaths()) {
+    for (Change change : {kRewritten, kReplaced, kAppeared}) {
+      if (change == kAppeared && !p.appears) continue;
+      SCOPED_TRACE(std::string(p.name) + " × " + ChangeName(change));
+      Game g;
+      WriteFolder(g);
+      if (change == kAppeared) fs::remove(g.dir / p.file);
+      g.Start();
+      if (p.prepare) p.prepare(g);
+      const Files before = Snapshot(g.dir.path());
+      g.ClearRecords();
+      std::string theirs;
+      p.act(g, [&] { theirs = MakeChange(g.dir / p.file, change); });
+      ASSERT_FALSE(theirs.empty());
+      Strings errors = ErrorTexts(g);
+      // (A missing reference list is told when it is shown, as always.)
+      std::erase(errors, "Программе НЕ известен Список Слов-Эталонов для Игры !!!");
+      EXPECT_EQ(errors, (Strings{Changed(g.dir / p.file)}));
+      EXPECT_EQ(LastBeep(g), kBeepCriticalStop);
+      Files expected = before;
+      expected[p.file] = theirs;
+      EXPECT_EQ(Snapshot(g.dir.path()), expected) << "only the other program's change";
+      // Read anew, the file may be saved.
+      g.ClearRecords();
+      p.again(g);
+      EXPECT_TRUE(ErrorTexts(g).empty()) << (ErrorTexts(g).empty() ? "" : ErrorTexts(g).front());
+      EXPECT_NE(g.dir.Read(p.file), theirs);
+    }
+  }
+}
+
+// ---- no open blocks ----
+
+TEST(FaultsRead, AFifoPasswordFileIsADamagedOne) {
+  Game g;
+  const std::string path = g.dir / PasswordStore::kFileName;
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  FifoWatch watch(path);
+  TForm1& f = g.Start();
+  g.dialogs.Type("kolbex");
+  f.N22Click();
+  EXPECT_FALSE(watch.Finish()) << "the password check blocked on the FIFO";
+  EXPECT_FALSE(f.AutoExtend);
+  ASSERT_EQ(ErrorTexts(g).size(), 2u);
+  EXPECT_EQ(ErrorTexts(g)[0], "Остынь ! Детка !");
+  EXPECT_EQ(ErrorTexts(g)[1].rfind("Файл пароля " + path + " испорчен", 0), 0u) << ErrorTexts(g)[1];
+}
+
+TEST(FaultsRead, AFifoSoundOrTrackIsAMissingOne) {
+  for (const char* name : {"Enter.wav", "canon.mid"}) {
+    SCOPED_TRACE(name);
+    Game g;
+    WriteFolder(g);
+    const std::string path = g.dir / name;
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    FifoWatch watch(path);
+    TForm1& f = g.Start();
+    g.dialogs.Answer(BoxAnswer::Cancel);
+    f.N2Click();
+    EXPECT_FALSE(watch.Finish());
+    const bool effect = std::string(name) == "Enter.wav";
+    const std::string shown = g.dir / (effect ? "Enter.wav" : "Canon.mid");
+    const Strings messages = g.dialogs.Messages();
+    const std::string text = "НЕ обнаружен файл " + shown +
+                             (effect ? ". Звуковые эффекты не возможны !" : ". Музыкальное сопровождение не возможно !");
+    EXPECT_NE(std::find(messages.begin(), messages.end(), text), messages.end());
+    EXPECT_EQ(effect ? f.SoundOn : f.MusicOn, false);
+    for (const FakePlayer* player : {&g.effects, &g.music})
+      for (const std::string& file : player->played) EXPECT_NE(file, name) << "the player got the FIFO";
+    EXPECT_TRUE(f.Playing) << "the game starts all the same";
+  }
+}
+
+}  // namespace
+}  // namespace furba::test
