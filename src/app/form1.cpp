@@ -55,6 +55,7 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
   N17.caption = W("Редактировать Список для данного Слова-Эталона");
   N5.caption = "?";
 
+  MP1.SetOnNotify([this](NotifyResult r) { MP1Notify(r); });
   MP2.SetOnNotify([this](NotifyResult r) { MP2Notify(r); });
 }
 
@@ -97,13 +98,9 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormDestroy() { Timer1.SetEnabled(false); }
 
 void TForm1::PlayEffect(const std::string& path) {
-  if (SoundOn && !FileThere(path)) {
-    SoundOn = false;
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Information, W("НЕ обнаружен файл ") + Utf8ToCp1251(path) +
-                                  W(". Звуковые эффекты не возможны !"));
-  }
+  if (SoundOn && !FileThere(path)) NoEffect(path);
   if (SoundOn) {
+    effectPath_ = path;
     MP1.SetFileName(ResolveCase(path));
     MP1.Open();
     MP1.Play();
@@ -112,18 +109,29 @@ void TForm1::PlayEffect(const std::string& path) {
 
 void TForm1::PlayTrack(const std::string& path) {
   MusicPlaying = false;
-  if (MusicOn && !FileThere(path)) {
-    MusicOn = false;
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Information, W("НЕ обнаружен файл ") + Utf8ToCp1251(path) +
-                                  W(". Музыкальное сопровождение не возможно !"));
-  }
+  if (MusicOn && !FileThere(path)) NoTrack(path);
   if (MusicOn) {
     MusicPlaying = true;
+    trackPath_ = path;
     MP2.SetFileName(ResolveCase(path));
     MP2.Open();
     MP2.Play();
   }
+}
+
+void TForm1::NoEffect(const std::string& path) {
+  SoundOn = false;
+  Beep(kBeepCriticalStop);
+  Box(BoxKind::Information,
+      W("НЕ обнаружен файл ") + Utf8ToCp1251(path) + W(". Звуковые эффекты не возможны !"));
+}
+
+void TForm1::NoTrack(const std::string& path) {
+  MusicOn = false;
+  MusicPlaying = false;
+  Beep(kBeepCriticalStop);
+  Box(BoxKind::Information,
+      W("НЕ обнаружен файл ") + Utf8ToCp1251(path) + W(". Музыкальное сопровождение не возможно !"));
 }
 
 bool TForm1::SaveList(const WordList& list, const std::string& path) {
