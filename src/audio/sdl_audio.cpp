@@ -262,12 +262,12 @@ class EffectPlayer : public Player {
 // The system beeps, one sound for each kind: the freedesktop sound theme's
 // where it has a fitting one, else the game's own from the program folder (the
 // theme's question sound is its error sound, and its information sound lasts a
-// few milliseconds). Each is brought to about the
-// effects' loudness as it is loaded, so that a quiet theme sound is not lost
-// under them. They sound on a channel of their own.
-class ThemeBeeper : public Beeper {
+// few milliseconds). Each is brought to about the effects' loudness as it is
+// loaded, so that a quiet theme sound is not lost under them. They sound on a
+// channel of their own.
+class SystemBeeper : public Beeper {
  public:
-  ThemeBeeper(const AudioOptions& options, bool deviceOpen) {
+  SystemBeeper(const AudioOptions& options, bool deviceOpen) {
     if (!deviceOpen) return;
     const std::string ownDir = options.programDir.empty() ? ExecutableDir() : options.programDir;
     for (auto& s : sounds_) {
@@ -275,12 +275,12 @@ class ThemeBeeper : public Beeper {
       if (s.chunk) Normalise(*s.chunk);
     }
   }
-  ~ThemeBeeper() override {
+  ~SystemBeeper() override {
     for (auto& s : sounds_)
       if (s.chunk) Mix_FreeChunk(s.chunk);
   }
-  ThemeBeeper(const ThemeBeeper&) = delete;
-  ThemeBeeper& operator=(const ThemeBeeper&) = delete;
+  SystemBeeper(const SystemBeeper&) = delete;
+  SystemBeeper& operator=(const SystemBeeper&) = delete;
 
   void MessageBeep(unsigned kind) override {
     Mix_Chunk* chunk = sounds_[0].chunk;  // the default beep for any other kind
@@ -352,7 +352,7 @@ class SdlAudioSystem : public AudioSystem {
     effects_ = std::make_shared<EffectPlayer>(hooks_);
     hooks_.music = music_;
     hooks_.effects = effects_;
-    beeper_ = std::make_unique<ThemeBeeper>(options, hooks_.deviceOpen);
+    beeper_ = std::make_unique<SystemBeeper>(options, hooks_.deviceOpen);
     if (hooks_.deviceOpen) {
       g_hooks = &hooks_;
       Mix_HookMusicFinished(OnMusicFinished);
@@ -416,7 +416,7 @@ class SdlAudioSystem : public AudioSystem {
   bool sdlAudio_ = false;
   std::shared_ptr<MusicPlayer> music_;
   std::shared_ptr<EffectPlayer> effects_;
-  std::unique_ptr<ThemeBeeper> beeper_;
+  std::unique_ptr<SystemBeeper> beeper_;
 };
 
 uint32_t Be32(const std::string& b, size_t at) {

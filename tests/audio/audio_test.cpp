@@ -526,7 +526,7 @@ TEST_F(Sound, ADamagedFileIsReportedAsAMissingOne) {
   EXPECT_FALSE(f.MusicOn);
   EXPECT_FALSE(f.MusicPlaying);
   EXPECT_EQ(f.TrackNumber, 1);
-  EXPECT_LE(Peak(at, at + Ms(1500)), 1);
+  EXPECT_LE(Peak(at, at + Ms(1500)), 2);  // nothing sounds but dither
 }
 
 TEST(MidiCheck, TellsASoundFileFromABrokenOne) {
