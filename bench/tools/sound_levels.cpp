@@ -6,12 +6,13 @@
 //
 // For each effect: its RMS and peak as mixed. For each beep kind: RMS, peak,
 // length, the three strongest frequencies and the spectral distance to the
-// other kinds. For each track (all six, or those named) played whole: peak,
-// RMS, the full-scale samples and the loudest second; then every effect is
-// played again over that loudest second, and the peak of the mix and its
-// full-scale samples are counted (--quick leaves that out). Levels in dBFS
-// (full scale: 32768).
-// It runs about twenty times faster than real time.
+// other kinds; then a beep with the effect the game plays right after it. For
+// each track (all six, or those named) played whole: peak, RMS, the full-scale
+// samples and the loudest second; then every effect is played again over that
+// loudest second, and the peak of the mix and its full-scale samples are
+// counted (--quick leaves that out). Levels in dBFS (full scale: 32768). It
+// runs about twenty times faster than real time (SDL_DISKAUDIODELAY=0: as fast
+// as the synthesiser goes).
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -287,6 +288,31 @@ void MeasureBeeps(const std::string& dir) {
   }
 }
 
+// The game sounds a beep and an effect together where it refuses something:
+// the beep, then the effect at once.
+void MeasureBeepThenEffect(const std::string& dir) {
+  struct Pair {
+    unsigned kind;
+    const char* effect;
+  };
+  const Pair pairs[] = {{furba::kBeepAsterisk, "Toilet.wav"},
+                        {furba::kBeepAsterisk, "AblBla.wav"},
+                        {furba::kBeepAsterisk, "Exit.wav"},
+                        {furba::kBeepCriticalStop, "Roar.wav"}};
+  std::printf("\nA beep with the effect that follows it\n");
+  Session s(dir, Scratch("pairs.raw"));
+  for (const Pair& p : pairs) {
+    s.WaitForFrame(s.Frames() + Ms(300));
+    const int before = s.effectEnds;
+    const size_t at = s.Frames();
+    s.Audio().Beeps().MessageBeep(p.kind);
+    s.Play(s.Audio().Effects(), dir + p.effect);
+    s.PumpUntil([&] { return s.effectEnds > before; });
+    const Level l = Measure(s.Output(at, s.Frames()));
+    std::printf("beep %-3u + %-13s peak %6.1f dB, %zu full-scale\n", p.kind, p.effect, Db(l.peak), l.fullScale);
+  }
+}
+
 void MeasureTrack(const std::string& dir, const char* track, bool withEffects) {
   size_t loudestAt = 0;
   {
@@ -341,6 +367,7 @@ int main(int argc, char** argv) {
 
   MeasureEffects(dir);
   MeasureBeeps(dir);
+  MeasureBeepThenEffect(dir);
   std::printf("\nMusic, played whole; then each effect over its loudest second\n%-13s %8s %8s %8s %10s %9s\n",
               "track", "length", "peak dB", "RMS dB", "full-scale", "loudest 1 s");
   for (const char* t : tracks) MeasureTrack(dir, t, !quick);
