@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the game's six sound effects into data/.
+"""Writes the game's six sound effects, and two of its beeps, into data/.
 
     python3 tools/gen-sounds.py [output-folder]
 
-Every effect is 16-bit PCM, mono, 22050 Hz, between 0.3 and 3 seconds long.
+Every sound is 16-bit PCM, mono, 22050 Hz, between 0.3 and 3 seconds long.
 The voices come from espeak-ng (Russian); everything else is synthesised here
 from sine waves and seeded noise, so two runs on the same machine write the
 same bytes.
@@ -312,6 +312,30 @@ def roar():
     return lowpass(out, 2500)
 
 
+# ---------------------------------------------------------------- the beeps
+
+# The desktop's sound theme gives the default and the critical-stop beep; it
+# has no fitting sound of its own for these two kinds.
+
+def chimes(notes):
+    """Soft chimes, nearly pure: (start, note, length) each."""
+    out = []
+    for at, name, seconds in notes:
+        f = midi_hz(note_number(name))
+        mix(out, tone(f, seconds, (1.0, 0.12, 0.04), attack=0.006, decay=seconds / 3), at=at)
+    return out
+
+
+def question():
+    """The question beep: two chimes rising a fifth, D6 then A6, like a «hm?»."""
+    return chimes([(0.0, "D6", 0.2), (0.12, "A6", 0.38)])
+
+
+def asterisk():
+    """The asterisk (information) beep: a «ding-dong» falling a major third, A5 then F5."""
+    return chimes([(0.0, "A5", 0.24), (0.16, "F5", 0.44)])
+
+
 EFFECTS = [
     ("Enter.wav", enter, "greeting: bell arpeggio and a spoken «Привет!»"),
     ("Victoria.wav", victoria, "victory fanfare in C major"),
@@ -319,6 +343,8 @@ EFFECTS = [
     ("Exit.wav", exit_, "farewell «Пока-пока!» and a falling chime"),
     ("Toilet.wav", toilet, "a flush"),
     ("Roar.wav", roar, "a roar"),
+    ("Question.wav", question, "the question beep: two chimes rising a fifth"),
+    ("Asterisk.wav", asterisk, "the asterisk beep: a falling «ding-dong»"),
 ]
 
 

@@ -57,6 +57,7 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
   N17.caption = W("Редактировать Список для данного Слова-Эталона");
   N5.caption = "?";
 
+  MP1.SetOnNotify([this](NotifyResult r) { MP1Notify(r); });
   MP2.SetOnNotify([this](NotifyResult r) { MP2Notify(r); });
 }
 
@@ -119,13 +120,9 @@ void TForm1::PlayEffect(const std::string& path) {
   // A FIFO, a device or a socket in place of the file counts as missing: the
   // player never gets to open it.
   const std::string file = SoundOn ? RegularFileAt(path) : std::string();
-  if (SoundOn && file.empty()) {
-    SoundOn = false;
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Information, W("НЕ обнаружен файл ") + PathToCp1251(path) +
-                                  W(". Звуковые эффекты не возможны !"));
-  }
+  if (SoundOn && file.empty()) NoEffect(path);
   if (SoundOn) {
+    effectPath_ = path;
     MP1.SetFileName(file);
     MP1.Open();
     MP1.Play();
@@ -135,18 +132,29 @@ void TForm1::PlayEffect(const std::string& path) {
 void TForm1::PlayTrack(const std::string& path) {
   MusicPlaying = false;
   const std::string file = MusicOn ? RegularFileAt(path) : std::string();
-  if (MusicOn && file.empty()) {
-    MusicOn = false;
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Information, W("НЕ обнаружен файл ") + PathToCp1251(path) +
-                                  W(". Музыкальное сопровождение не возможно !"));
-  }
+  if (MusicOn && file.empty()) NoTrack(path);
   if (MusicOn) {
     MusicPlaying = true;
+    trackPath_ = path;
     MP2.SetFileName(file);
     MP2.Open();
     MP2.Play();
   }
+}
+
+void TForm1::NoEffect(const std::string& path) {
+  SoundOn = false;
+  Beep(kBeepCriticalStop);
+  Box(BoxKind::Information,
+      W("НЕ обнаружен файл ") + PathToCp1251(path) + W(". Звуковые эффекты не возможны !"));
+}
+
+void TForm1::NoTrack(const std::string& path) {
+  MusicOn = false;
+  MusicPlaying = false;
+  Beep(kBeepCriticalStop);
+  Box(BoxKind::Information,
+      W("НЕ обнаружен файл ") + PathToCp1251(path) + W(". Музыкальное сопровождение не возможно !"));
 }
 
 void TForm1::ReportDataFolder() {

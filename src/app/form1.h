@@ -131,6 +131,7 @@ class TForm1 {
   void N21Click();  // Использовать опыт Пользователя
   void N19Click();  // Музыка
   void N20Click();  // Звук
+  void MP1Notify(NotifyResult result);
   void MP2Notify(NotifyResult result);
   void N5Click();   // ?
 
@@ -239,6 +240,14 @@ class TForm1 {
   // Tells at start-up why this run cannot save.
   void ReportDataFolder();
   bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
+
+  // ---- sound (src/app, src/settings) private state ----
+  // The files handed to MP1 and MP2 last: a failure report names them.
+  std::string effectPath_, trackPath_;
+  // A sound file missing or unplayable: beep, say so, and switch effects
+  // (SoundOn) or music (MusicOn, MusicPlaying) off. The menu marks stay.
+  void NoEffect(const std::string& path);
+  void NoTrack(const std::string& path);
 };
 
 }  // namespace furba

@@ -15,9 +15,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +35,20 @@ constexpr int kChunkFrames = 1024;  // about 23 ms of latency
 constexpr int kEffectChannel = 0;
 constexpr int kBeepChannel = 1;
 constexpr uintmax_t kMaxMidiBytes = 16u << 20;  // far beyond any piece of music
+// Everything is mixed at half its level, so that an effect, a beep and the
+// music sounding together do not overflow the mix, and is brought back to
+// level after the mix through a soft limiter: the output never reaches full
+// scale.
+constexpr int kHeadroom = 2;
+constexpr double kKnee = 0.85 * 32767;     // below it the output is the mix, exactly
+constexpr double kCeiling = 0.97 * 32767;  // above the knee it bends towards this
+// The music's loudness (the mixer's volume, 0..128; for MIDI it sets the
+// synthesiser's gain): about 10 dB under the effects on average.
+constexpr int kMusicVolume = 32 / kHeadroom;
+constexpr int kChannelVolume = MIX_MAX_VOLUME / kHeadroom;
+// The beeps' loudness, as the effects': RMS about -17 dBFS, peaks at -1 dBFS.
+constexpr double kBeepRms = 0.14 * 32768;
+constexpr double kBeepPeak = 0.89 * 32768;
 
 class Player;
 
@@ -65,7 +81,17 @@ void SDLCALL OnChannelFinished(int channel) {
   if (g_hooks && channel == kEffectChannel) PostEnd(g_hooks->effects, g_hooks->effectGeneration.load());
 }
 
-void SDLCALL OnPostMix(void*, Uint8*, int len) {
+int16_t Limited(int16_t mixed) {
+  const double x = static_cast<double>(mixed) * kHeadroom, size = std::abs(x);
+  if (size <= kKnee) return static_cast<int16_t>(x);
+  const double bent = kKnee + (kCeiling - kKnee) * std::tanh((size - kKnee) / (kCeiling - kKnee));
+  return static_cast<int16_t>(std::copysign(std::floor(bent), x));
+}
+
+// The mix, 16-bit (as the device is opened), back to level.
+void SDLCALL OnPostMix(void*, Uint8* stream, int len) {
+  auto* samples = reinterpret_cast<int16_t*>(stream);
+  for (int i = 0; i < len / static_cast<int>(sizeof(int16_t)); ++i) samples[i] = Limited(samples[i]);
   if (g_hooks) g_hooks->framesMixed.fetch_add(static_cast<uint64_t>(len / g_hooks->bytesPerFrame));
 }
 
@@ -233,19 +259,28 @@ class EffectPlayer : public Player {
   Mix_Chunk* chunk_ = nullptr;
 };
 
-// The system beeps, from the freedesktop sound theme, on a channel of their own.
-class ThemeBeeper : public Beeper {
+// The system beeps, one sound for each kind: the freedesktop sound theme's
+// where it has a fitting one, else the game's own from the program folder (the
+// theme's question sound is its error sound, and its information sound lasts a
+// few milliseconds). Each is brought to about the effects' loudness as it is
+// loaded, so that a quiet theme sound is not lost under them. They sound on a
+// channel of their own.
+class SystemBeeper : public Beeper {
  public:
-  ThemeBeeper(const std::string& dir, bool deviceOpen) {
+  SystemBeeper(const AudioOptions& options, bool deviceOpen) {
     if (!deviceOpen) return;
-    for (auto& s : sounds_) s.chunk = Mix_LoadWAV((dir + s.name + ".oga").c_str());
+    const std::string ownDir = options.programDir.empty() ? ExecutableDir() : options.programDir;
+    for (auto& s : sounds_) {
+      s.chunk = Mix_LoadWAV(((s.own ? ownDir : options.beepDir) + s.name).c_str());
+      if (s.chunk) Normalise(*s.chunk);
+    }
   }
-  ~ThemeBeeper() override {
+  ~SystemBeeper() override {
     for (auto& s : sounds_)
       if (s.chunk) Mix_FreeChunk(s.chunk);
   }
-  ThemeBeeper(const ThemeBeeper&) = delete;
-  ThemeBeeper& operator=(const ThemeBeeper&) = delete;
+  SystemBeeper(const SystemBeeper&) = delete;
+  SystemBeeper& operator=(const SystemBeeper&) = delete;
 
   void MessageBeep(unsigned kind) override {
     Mix_Chunk* chunk = sounds_[0].chunk;  // the default beep for any other kind
@@ -257,13 +292,38 @@ class ThemeBeeper : public Beeper {
  private:
   struct Sound {
     unsigned kind;
+    bool own;  // the game's own file, else the theme's
     const char* name;
     Mix_Chunk* chunk = nullptr;
   };
-  std::array<Sound, 4> sounds_{{{kBeepDefault, "bell"},
-                                {kBeepCriticalStop, "dialog-error"},
-                                {kBeepQuestion, "window-question"},
-                                {kBeepAsterisk, "dialog-information"}}};
+
+  static std::string ExecutableDir() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "";
+    SDL_free(base);
+    return dir;
+  }
+
+  // Scales a loaded sound (the mixer's 16-bit samples) to the effects' RMS,
+  // its peak kept to theirs.
+  static void Normalise(Mix_Chunk& chunk) {
+    auto* samples = reinterpret_cast<int16_t*>(chunk.abuf);
+    const size_t count = chunk.alen / sizeof(int16_t);
+    double sum = 0, peak = 0;
+    for (size_t i = 0; i < count; ++i) {
+      sum += static_cast<double>(samples[i]) * samples[i];
+      peak = std::max(peak, std::abs(static_cast<double>(samples[i])));
+    }
+    if (peak == 0) return;
+    const double rms = std::sqrt(sum / static_cast<double>(count));
+    const double gain = std::min(kBeepRms / rms, kBeepPeak / peak);
+    for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(std::lround(samples[i] * gain));
+  }
+
+  std::array<Sound, 4> sounds_{{{kBeepDefault, false, "complete.oga"},
+                                {kBeepCriticalStop, false, "dialog-error.oga"},
+                                {kBeepQuestion, true, "Question.wav"},
+                                {kBeepAsterisk, true, "Asterisk.wav"}}};
 };
 
 bool OpenMixer() {
@@ -279,6 +339,8 @@ class SdlAudioSystem : public AudioSystem {
       Mix_Init(MIX_INIT_MID | MIX_INIT_OGG);
       Mix_SetSoundFonts(options.soundFont.c_str());
       Mix_AllocateChannels(2);
+      Mix_Volume(-1, kChannelVolume);
+      Mix_VolumeMusic(kMusicVolume);
       int rate = 0, channels = 0;
       Uint16 format = 0;
       if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0 && channels > 0) {
@@ -290,7 +352,7 @@ class SdlAudioSystem : public AudioSystem {
     effects_ = std::make_shared<EffectPlayer>(hooks_);
     hooks_.music = music_;
     hooks_.effects = effects_;
-    beeper_ = std::make_unique<ThemeBeeper>(options.beepDir, hooks_.deviceOpen);
+    beeper_ = std::make_unique<SystemBeeper>(options, hooks_.deviceOpen);
     if (hooks_.deviceOpen) {
       g_hooks = &hooks_;
       Mix_HookMusicFinished(OnMusicFinished);
@@ -354,7 +416,7 @@ class SdlAudioSystem : public AudioSystem {
   bool sdlAudio_ = false;
   std::shared_ptr<MusicPlayer> music_;
   std::shared_ptr<EffectPlayer> effects_;
-  std::unique_ptr<ThemeBeeper> beeper_;
+  std::unique_ptr<SystemBeeper> beeper_;
 };
 
 uint32_t Be32(const std::string& b, size_t at) {

@@ -1,5 +1,5 @@
 #pragma once
-// Where the SDL back end finds its SoundFont and the system's beep sounds.
+// Where the SDL back end finds its SoundFont and the beep sounds.
 // The window layer uses the defaults through CreateAudioSystem(PostFn); tests
 // can point them elsewhere.
 #include <memory>
@@ -15,6 +15,9 @@ struct AudioOptions {
   // The freedesktop sound theme's sounds, ending in '/'. A missing file makes
   // its beep silent.
   std::string beepDir = "/usr/share/sounds/freedesktop/stereo/";
+  // The folder of the game's own beep sounds, ending in '/'; empty for the
+  // executable's folder, where the game keeps its sounds.
+  std::string programDir;
 };
 
 // Only one audio system may exist at a time: SDL's mixer is a single device.

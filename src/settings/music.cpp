@@ -1,7 +1,7 @@
 // The music cycle and the two sound switches. The cycle runs on by itself: each
 // track that plays to its end starts the next, through all six and back to the
 // first, during and after games, until the music is switched off or a track
-// file is missing.
+// file is missing or cannot be played.
 #include <array>
 
 #include "app/form1.h"
@@ -15,7 +15,15 @@ constexpr std::array<const char*, 6> kTracks = {"canon.mid",    "gmanutcr.mid", 
 
 }  // namespace
 
+// A file that would not open or play is reported as a missing one, once: the
+// report switches the sound off, and the reports of plays before it, still on
+// their way, find it off.
+void TForm1::MP1Notify(NotifyResult result) {
+  if (result == NotifyResult::Failure && SoundOn) NoEffect(effectPath_);
+}
+
 void TForm1::MP2Notify(NotifyResult result) {
+  if (result == NotifyResult::Failure && MusicPlaying) NoTrack(trackPath_);
   // A track stopped, cut off by the next one or failed never moves the cycle on.
   if (result != NotifyResult::Successful) return;
   ++TrackNumber;

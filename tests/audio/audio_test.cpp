@@ -27,6 +27,7 @@ using furba::test::TempDir;
 
 constexpr double kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
+const std::string kGameDir = FURBA_GAME_DIR "/";
 
 size_t Ms(double ms) { return static_cast<size_t>(ms * kRate / 1000); }
 
@@ -105,7 +106,10 @@ class Sound : public ::testing::Test {
     unsetenv("SDL_DISKAUDIODELAY");
   }
 
-  void Start(const AudioOptions& options = {}) {
+  // The program folder the build makes: the game's own beeps lie there.
+  static AudioOptions GameOptions() { return {.programDir = kGameDir}; }
+
+  void Start(const AudioOptions& options = GameOptions()) {
     audio_ = CreateAudioSystem(
         [this](std::function<void()> f) {
           std::lock_guard lock(mutex_);
@@ -119,9 +123,10 @@ class Sound : public ::testing::Test {
   MediaPlayer& Effects() { return audio_->Effects(); }
   MediaPlayer& Music() { return audio_->Music(); }
 
-  // Names, opens and plays a file; returns the frame written last before the play.
+  // Names, opens and plays a file of the test's folder (or a full path);
+  // returns the frame written last before the play.
   size_t Play(MediaPlayer& player, const std::string& name) {
-    player.SetFileName(dir_ / name);
+    player.SetFileName(name.starts_with('/') ? name : dir_ / name);
     player.Open();
     const size_t at = Frames();
     player.Play();
@@ -201,6 +206,45 @@ class Sound : public ::testing::Test {
     return std::sqrt(std::max(0.0, total * total - tone * tone / 2));
   }
 
+  // Samples of either channel at full scale (+32767 or -32768).
+  size_t FullScale(size_t from, size_t to) const {
+    std::ifstream in(out_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from * 4));
+    std::vector<int16_t> raw(2 * (to - from));
+    in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size() * 2));
+    EXPECT_EQ(static_cast<size_t>(in.gcount()), raw.size() * 2) << "output not written that far";
+    return static_cast<size_t>(std::count_if(raw.begin(), raw.end(), [](int16_t v) { return v == 32767 || v == -32768; }));
+  }
+
+  // The frames [from, to) narrowed to where the output first and last reaches
+  // `threshold` (mono).
+  std::pair<size_t, size_t> Sounding(size_t from, size_t to, double threshold) const {
+    const auto s = Output(from, to);
+    size_t first = s.size(), last = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (std::abs(s[i]) >= threshold) {
+        first = std::min(first, i);
+        last = i + 1;
+      }
+    return first < last ? std::pair{from + first, from + last} : std::pair{from, from};
+  }
+
+  // The strongest frequency of the output, 100 Hz to 8 kHz in 10 Hz steps.
+  double StrongestHz(size_t from, size_t to) const {
+    const auto s = Output(from, to);
+    double best = 0, bestHz = 0;
+    for (double hz = 100; hz <= 8000; hz += 10) {
+      const std::complex<double> step = std::polar(1.0, -2 * kPi * hz / kRate);
+      std::complex<double> turn = 1, sum;
+      for (double v : s) {
+        sum += v * turn;
+        turn *= step;
+      }
+      if (std::abs(sum) > best) best = std::abs(sum), bestHz = hz;
+    }
+    return bestHz;
+  }
+
   TempDir dir_;
   std::string out_ = dir_ / "output.raw";
   std::unique_ptr<AudioSystem> audio_;
@@ -247,7 +291,7 @@ TEST_F(Sound, ANewEffectCutsTheOldOneOffButABeepDoesNot) {
   const size_t beep = Frames();
   audio_->Beeps().MessageBeep(kBeepAsterisk);
   WaitForFrame(beep + Ms(400));
-  // The beep (60 ms) sounds over the tone, which goes on after it.
+  // The beep sounds over the tone, which goes on under it.
   EXPECT_GT(Residual(beep, beep + Ms(200), 2205), 200) << "no beep heard";
   EXPECT_GT(Tone(beep + Ms(100), beep + Ms(300), 2205), 7000) << "the beep cut the effect off";
   EXPECT_TRUE(effectEnds.empty());
@@ -272,8 +316,51 @@ TEST_F(Sound, EveryBeepKindSounds) {
   }
 }
 
+double Db(double rms) { return 20 * std::log10(rms / 32768); }
+
+// Each beep kind is its own sound: of at least 150 ms, within 6 dB of the
+// effects' loudness, and with a strongest frequency at least three semitones
+// away from every other kind's.
+TEST_F(Sound, TheFourBeepKindsSoundApartAndAsLoudAsTheEffects) {
+  Start();
+  double quietest = 0, loudest = -999;
+  for (const char* effect : {"Enter.wav", "Victoria.wav", "AblBla.wav", "Exit.wav", "Toilet.wav", "Roar.wav"}) {
+    effectEnds.clear();
+    const size_t at = Play(Effects(), kGameDir + effect);
+    PumpUntil([&] { return !effectEnds.empty(); }, "the effect's end");
+    const auto [first, last] = Sounding(at, Frames(), 1);
+    const double db = Db(Rms(first, last));
+    quietest = std::min(quietest, db);
+    loudest = std::max(loudest, db);
+  }
+  struct Kind {
+    unsigned kind;
+    double hz = 0;
+  } kinds[] = {{kBeepDefault}, {kBeepCriticalStop}, {kBeepQuestion}, {kBeepAsterisk}};
+  for (auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    WaitForFrame(Frames() + Ms(300));
+    const size_t at = Frames();
+    audio_->Beeps().MessageBeep(k.kind);
+    WaitForFrame(at + Ms(2000));
+    const auto [first, last] = Sounding(at, at + Ms(2000), 33);  // -60 dBFS
+    EXPECT_GE(last - first, Ms(150));
+    const double db = Db(Rms(first, last));
+    EXPECT_GE(db, quietest - 6);
+    EXPECT_LE(db, loudest + 6);
+    k.hz = StrongestHz(first, last);
+  }
+  for (const auto& a : kinds) {
+    for (const auto& b : kinds) {
+      if (a.kind >= b.kind) continue;
+      EXPECT_GT(std::max(a.hz / b.hz, b.hz / a.hz), 1.18)
+          << "kinds " << a.kind << " and " << b.kind << " at " << a.hz << " and " << b.hz << " Hz";
+    }
+  }
+}
+
 TEST_F(Sound, AMissingBeepSoundIsSilent) {
-  Start({.beepDir = dir_ / "no-theme/"});
+  Start({.beepDir = dir_ / "no-theme/", .programDir = dir_ / "no-theme/"});
   const size_t at = Frames();
   for (unsigned kind : {kBeepDefault, kBeepCriticalStop, kBeepQuestion, kBeepAsterisk}) audio_->Beeps().MessageBeep(kind);
   WaitForFrame(at + Ms(600));
@@ -360,7 +447,7 @@ TEST_F(Sound, AFileThatCannotPlayFailsSilently) {
     WaitForFrame(at + Ms(1500));
     Pump();
     EXPECT_EQ(ends, std::vector<R>{R::Failure});
-    EXPECT_LE(Peak(at, at + Ms(1500)), 1);  // FluidSynth dithers the silence it renders
+    EXPECT_LE(Peak(at, at + Ms(1500)), 2);  // FluidSynth dithers the silence it renders
   }
 }
 
@@ -374,6 +461,72 @@ TEST_F(Sound, WithoutTheNamedDriverTheSilentOneKeepsTime) {
   EXPECT_EQ(effectEnds, std::vector<R>{R::Successful});
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
   EXPECT_EQ(Frames(), 0u) << "the disk driver was used";
+}
+
+// The track that came closest to full scale, played whole with the effects'
+// quietest and sharpest-peaked sound over its loudest second: the music stays
+// 6 dB under the effect's RMS, and no sample of the mix reaches full scale.
+TEST_F(Sound, TheMusicPlaysUnderTheEffectsAndNeverClips) {
+  setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as the synthesiser goes
+  Start();
+  const std::string track = kGameDir + "gmmviol.mid", effect = kGameDir + "Toilet.wav";
+  size_t at = Play(Effects(), effect);
+  PumpUntil([&] { return !effectEnds.empty(); }, "the effect's end");
+  const auto [first, last] = Sounding(at, Frames(), 1);
+  const double effectDb = Db(Rms(first, last));
+
+  const size_t start = Play(Music(), track);
+  PumpUntil([&] { return !musicEnds.empty(); }, "the track's end");
+  const size_t end = Frames();
+  ASSERT_GT(end - start, Ms(60000));
+  EXPECT_EQ(FullScale(start, end), 0u);
+  EXPECT_LE(Db(Rms(start, end)), effectDb - 6);
+  size_t loudestAt = 0;  // from the track's start
+  for (size_t f = start, loudest = 0; f + Ms(1000) <= end; f += Ms(500)) {
+    const auto rms = static_cast<size_t>(Rms(f, f + Ms(1000)));
+    if (rms > loudest) loudest = rms, loudestAt = f - start;
+  }
+
+  at = Play(Music(), track);
+  WaitForFrame(at + loudestAt);
+  effectEnds.clear();
+  const size_t fx = Play(Effects(), effect);
+  PumpUntil([&] { return !effectEnds.empty(); }, "the effect's end");
+  const size_t fxEnd = Frames();
+  EXPECT_EQ(FullScale(fx, fxEnd), 0u);
+  const size_t alone = start + (fx - at);  // the same passage, played before without the effect
+  EXPECT_GT(Rms(fx, fxEnd), 1.2 * Rms(alone, alone + (fxEnd - fx))) << "the effect did not sound over the music";
+}
+
+// A damaged effect or track, as the game plays it: the box of a missing file,
+// once, and that sound switched off.
+TEST_F(Sound, ADamagedFileIsReportedAsAMissingOne) {
+  Start();
+  furba::test::Game g;  // its sound files hold one byte each
+  g.dir.Write("canon.mid", MidiFile(std::string(8, '\xF7')));  // opens, but plays nothing
+  g.platform = std::make_unique<Platform>(Platform{g.dialogs, g.beeper, Effects(), Music(), g.ticks, g.timer,
+                                                   g.cursor, g.dir.path()});
+  TForm1& f = g.Start();  // plays Enter.wav
+  PumpUntil([&] { return g.dialogs.shown.size() == 1; }, "the effect's box");
+  f.Playing = true;  // a game starts its music
+  f.TrackNumber = 1;
+  f.PlayTrack(f.PathOf("Canon.mid"));
+  PumpUntil([&] { return g.dialogs.shown.size() == 2; }, "the track's box");
+  f.N5Click();  // another effect: not played
+  const size_t at = Frames();
+  WaitForFrame(at + Ms(1500));
+  Pump();
+  EXPECT_EQ(g.dialogs.Messages(),
+            (std::vector<std::string>{
+                "НЕ обнаружен файл " + (g.dir / "Enter.wav") + ". Звуковые эффекты не возможны !",
+                "НЕ обнаружен файл " + (g.dir / "Canon.mid") + ". Музыкальное сопровождение не возможно !",
+            }));
+  EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
+  EXPECT_FALSE(f.SoundOn);
+  EXPECT_FALSE(f.MusicOn);
+  EXPECT_FALSE(f.MusicPlaying);
+  EXPECT_EQ(f.TrackNumber, 1);
+  EXPECT_LE(Peak(at, at + Ms(1500)), 2);  // nothing sounds but dither
 }
 
 TEST(MidiCheck, TellsASoundFileFromABrokenOne) {

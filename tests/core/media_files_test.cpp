@@ -1,6 +1,7 @@
 // The sound effects and music shipped in data/: every WAV a short PCM file,
 // every MIDI file a well-formed Standard MIDI File of one to three minutes,
-// and all twelve names the game plays present.
+// and every name the game plays present: the six effects, the six tracks and
+// the two beeps of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,8 +230,8 @@ std::vector<fs::path> DataFiles(const std::string& extension) {
 
 TEST(MediaFiles, EverySoundAndTrackTheGamePlaysIsPresent) {
   for (const char* name : {"Enter.wav", "Victoria.wav", "AblBla.wav", "Exit.wav", "Toilet.wav", "Roar.wav",
-                           "canon.mid", "gmanutcr.mid", "gmarag.mid", "gmconcer.mid", "gmmviol.mid",
-                           "gmviolin.mid"}) {
+                           "Question.wav", "Asterisk.wav", "canon.mid", "gmanutcr.mid", "gmarag.mid",
+                           "gmconcer.mid", "gmmviol.mid", "gmviolin.mid"}) {
     EXPECT_TRUE(fs::is_regular_file(kDataDir / name)) << name;
   }
 }

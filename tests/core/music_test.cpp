@@ -1,5 +1,5 @@
-// The music cycle, the "Музыка" and "Звук" switches, the sounds' missing files
-// and the About box command.
+// The music cycle, the "Музыка" and "Звук" switches, the sounds' missing and
+// unplayable files and the About box command.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -186,6 +186,84 @@ TEST(Music, MissingFirstTrackIsReportedAgainAtOnceWhenSwitchedOffAndOn) {
   EXPECT_TRUE(g.music.played.empty());
   EXPECT_FALSE(g.f().MusicOn);
   EXPECT_FALSE(g.f().MusicPlaying);
+}
+
+// A file there but unplayable (damaged, or refused by the sound device) is
+// reported when its play fails, as a missing one: one box, that sound off, the
+// mark kept; the music cycle stops where it was.
+TEST(Music, AnUnplayableTrackIsReportedOnceAndStopsTheCycle) {
+  Game g;
+  g.Start();
+  GameStartsMusic(g.f());
+  g.music.Finish();
+  g.ClearRecords();
+  g.music.Finish(NotifyResult::Failure);  // track 2 cannot play
+  EXPECT_EQ(g.dialogs.Messages(), Names{MissingTrack(g, "gmanutcr.mid")});
+  EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
+  EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
+  EXPECT_FALSE(g.f().MusicOn);
+  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_TRUE(g.f().N19.checked);
+  EXPECT_EQ(g.f().TrackNumber, 2);
+  EXPECT_TRUE(g.music.played.empty());
+
+  // Off and on again, as after a missing track: track 1 plays and the box
+  // comes again when track 2 fails again.
+  g.f().N19Click();
+  g.f().N19Click();
+  g.music.Finish();
+  g.music.Finish(NotifyResult::Failure);
+  EXPECT_EQ(g.music.played, (Names{"canon.mid", "gmanutcr.mid"}));
+  EXPECT_EQ(g.dialogs.Messages(), (Names{MissingTrack(g, "gmanutcr.mid"), MissingTrack(g, "gmanutcr.mid")}));
+}
+
+TEST(Music, AFailureAfterTheMusicWasSwitchedOffSaysNothing) {
+  Game g;
+  g.Start();
+  GameStartsMusic(g.f());
+  g.music.playing = false;  // the play has failed, its report not yet handled
+  g.music.pending.push_back(NotifyResult::Failure);
+  g.f().N19Click();
+  g.ClearRecords();
+  g.music.Deliver();
+  EXPECT_TRUE(g.dialogs.shown.empty());
+  EXPECT_TRUE(g.beeper.beeps.empty());
+}
+
+TEST(Sound, AnUnplayableEffectIsReportedOnceAndSoundGoesOff) {
+  Game g;
+  g.Start();
+  g.ClearRecords();
+  g.effects.Finish(NotifyResult::Failure);  // the greeting could not play
+  EXPECT_EQ(g.dialogs.Messages(), Names{MissingEffect(g, "Enter.wav")});
+  EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
+  EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
+  EXPECT_FALSE(g.f().SoundOn);
+  EXPECT_TRUE(g.f().N20.checked);
+  g.f().N5Click();  // the next effect is skipped without a word
+  EXPECT_TRUE(g.effects.played.empty());
+  EXPECT_EQ(g.dialogs.Messages().size(), 1u);
+}
+
+TEST(Sound, OnlyAFailedEffectIsReportedAndTwoFailuresGiveOneBox) {
+  struct Case {
+    std::vector<NotifyResult> reports;
+    size_t boxes;
+  } cases[] = {
+      {{NotifyResult::Successful}, 0},
+      {{NotifyResult::Superseded}, 0},
+      {{NotifyResult::Aborted}, 0},
+      {{NotifyResult::Failure, NotifyResult::Failure}, 1},  // two effects failed in quick succession
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.Start();
+    g.ClearRecords();
+    g.effects.pending.assign(c.reports.begin(), c.reports.end());
+    g.effects.Deliver();
+    EXPECT_EQ(g.dialogs.shown.size(), c.boxes);
+    EXPECT_EQ(g.f().SoundOn, c.boxes == 0);
+  }
 }
 
 TEST(Sound, SwitchFollowsTheMarkAndLetsAnEffectFinish) {
