@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <memory>
 
 #include "lists/editor.h"
 #include "qt/about_box.h"
@@ -14,7 +15,7 @@ namespace furba::qt {
 static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 void QtDialogs::AddEditor(EditorDialog* dialog) { editors_.emplace_back(dialog); }
-void QtDialogs::SetAbout(AboutBox* box) { about_ = box; }
+void QtDialogs::SetAbout(TAboutBox* box) { about_ = box; }
 
 void QtDialogs::Opening() {
   if (beforeBox_) beforeBox_();
@@ -71,9 +72,12 @@ bool QtDialogs::ShowEditor(WordEditor& editor) {
     }
   }
   // An editor without a dialog of its own gets a passing one.
-  EditorDialog passing(editor, editor.FocusOk ? EditorDialog::kListWordSize : EditorDialog::kMyWordSize,
-                       parent_);
-  const bool ok = passing.Run();
+  std::unique_ptr<EditorDialog> passing;
+  if (editor.FocusOk)
+    passing = std::make_unique<TDlgListWord>(editor, parent_);
+  else
+    passing = std::make_unique<TDlgMyWord>(editor, parent_);
+  const bool ok = passing->Run();
   Closed();
   return ok;
 }
@@ -83,7 +87,7 @@ void QtDialogs::ShowAbout() {
   if (about_) {
     about_->Run();
   } else {
-    AboutBox passing(parent_);
+    TAboutBox passing(parent_);
     passing.Run();
   }
   Closed();
