@@ -21,12 +21,15 @@ void QtDialogs::Opening() {
   if (beforeBox_) beforeBox_();
 }
 
-// A closed box hands the keyboard back to its window, as boxes do on the
-// desktop; without a window manager nobody else would, and the window's
-// shortcuts (Enter, F4, F6) would stay dead until the player clicks it. While
-// another box is still open, that box keeps it.
+// A closed box hands the keyboard back to the window under it, as boxes do on
+// the desktop: the dialog that is still open (an editor whose input box
+// closed), else the main window. Without a window manager nobody else would,
+// and the window's keys (Enter, F4, F6) would stay dead until the player
+// clicks it.
 void QtDialogs::Closed() {
-  if (parent_ && parent_->isVisible() && !QApplication::activeModalWidget()) parent_->activateWindow();
+  QWidget* under = QApplication::activeModalWidget();
+  if (!under) under = parent_;
+  if (under && under->isVisible()) under->activateWindow();
 }
 
 BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) {
