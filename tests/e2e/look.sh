@@ -91,7 +91,8 @@ wait_gone() {
 }
 # open_editor: "Настройка" -> "Словарь Программы"; the editor in EDITOR.
 open_editor() {
-  xdotool mousemove --sync $((WIN_X + 203)) $((WIN_Y + MENU_H / 2)) click 1
+  # (--sync waits for a move: the pointer may be there from the last time)
+  xdotool mousemove $((WIN_X + 203)) $((WIN_Y + MENU_H / 2)) click 1
   sleep 0.3
   xdotool key Down Down Down Down Down Down Down Down Return
   wait_window "the dictionary editor" "$MAIN_WIN"
