@@ -62,10 +62,12 @@ void TForm1::ListUserClick() {
           BoxButtons::OkCancel);
   // The game may have ended meanwhile; the deletion is still carried out, on
   // the entry the player saw.
+  // A deleted entry takes its highlight with it; otherwise the entry stays
+  // selected, as the player left it.
   if (answer == BoxAnswer::Ok && index < ListUser.items.Count() && ListUser.items.View(index) == entry) {
     ListUser.items.Delete(index);
+    ListUser.itemIndex = -1;
   }
-  ListUser.itemIndex = -1;
   if (wasPlaying) FocusEdit1();
   Label3.caption = WordCountCaption(ListUser);
 }

@@ -7,6 +7,7 @@
 #include "lists/editor.h"
 #include "qt/list_view.h"
 #include "qt/look.h"
+#include "qt/startup.h"
 #include "words/cp1251.h"
 
 namespace furba::qt {
@@ -29,18 +30,21 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
   count_ = MakeLabel(this, {8, 352, 297, 13}, SansSerif11(true), Qt::AlignLeft | Qt::AlignTop, Qt::white, kBlue);
   count_->setText(QStringLiteral("Всего Слов = "));
 
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  // Enter presses the button that has the focus (Cancel cancels, "Дополнить"
+  // asks for another word); anywhere else it presses OK, the default button.
+  ok_ = new QPushButton(StandardButtonText(QDialogButtonBox::Ok), this);
   ok_->setGeometry(8, 368, 77, 33);
   ok_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  ok_->setAutoDefault(true);
   ok_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(StandardButtonText(QDialogButtonBox::Cancel), this);
   cancel_->setGeometry(232, 368, 77, 33);
   cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-  cancel_->setAutoDefault(false);
+  cancel_->setAutoDefault(true);
   add_ = new QPushButton(QStringLiteral("Дополнить"), this);
   add_->setGeometry(96, 368, 121, 33);
   add_->setIcon(DocumentIcon());
-  add_->setAutoDefault(false);
+  add_->setAutoDefault(true);
   list_ = new ListBoxView(editor_.ListBox1, 13, this);
   list_->setGeometry(16, 16, 281, 321);
   list_->setFont(SansSerif11(true));
@@ -77,5 +81,9 @@ bool EditorDialog::Run() {
   CentreOnScreen(this);
   return exec() == QDialog::Accepted;
 }
+
+TDlgListWord::TDlgListWord(WordEditor& editor, QWidget* parent) : EditorDialog(editor, kListWordSize, parent) {}
+
+TDlgMyWord::TDlgMyWord(WordEditor& editor, QWidget* parent) : EditorDialog(editor, kMyWordSize, parent) {}
 
 }  // namespace furba::qt

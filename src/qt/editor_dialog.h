@@ -1,7 +1,7 @@
 #pragma once
-// The word-list editor dialog on screen, for both editors (a reference word's
-// program list and the dictionary): it shows a WordEditor and sends it the
-// clicks.
+// The word-list editor dialogs on screen: TDlgListWord (a reference word's
+// program list) and TDlgMyWord (the dictionary), both an EditorDialog that
+// shows a WordEditor and sends it the clicks.
 #include <QDialog>
 
 class QLabel;
@@ -41,6 +41,20 @@ class EditorDialog : public QDialog {
   QPushButton* cancel_;
   QPushButton* add_;
   ListBoxView* list_;
+};
+
+// The word-list editor: a reference word's program list.
+class TDlgListWord : public EditorDialog {
+  Q_OBJECT
+ public:
+  TDlgListWord(WordEditor& editor, QWidget* parent);
+};
+
+// The dictionary editor.
+class TDlgMyWord : public EditorDialog {
+  Q_OBJECT
+ public:
+  TDlgMyWord(WordEditor& editor, QWidget* parent);
 };
 
 }  // namespace furba::qt

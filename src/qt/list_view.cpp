@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -74,17 +75,38 @@ ListBoxView::ListBoxView(TListBox& box, int itemHeight, QWidget* parent)
 void ListBoxView::mousePressEvent(QMouseEvent* e) {
   pressCurrent_ = currentIndex();
   doubleClicked_ = false;
+  // Only the left button on an entry selects, as in the old list boxes.
+  if (e->button() != Qt::LeftButton || !indexAt(e->position().toPoint()).isValid()) {
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    e->accept();
+    return;
+  }
   QListView::mousePressEvent(e);
+}
+
+QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* e) const {
+  // One entry is selected at a time; nothing deselects it but the model.
+  if (!index.isValid() || (e && e->type() == QEvent::MouseButtonRelease)) return QItemSelectionModel::NoUpdate;
+  return QItemSelectionModel::ClearAndSelect;
 }
 
 void ListBoxView::mouseDoubleClickEvent(QMouseEvent* e) {
   // The first click of the pair has chosen the entry already.
   doubleClicked_ = true;
+  if (e->button() != Qt::LeftButton || !indexAt(e->position().toPoint()).isValid()) {
+    e->accept();
+    return;
+  }
   QListView::mouseDoubleClickEvent(e);
 }
 
 void ListBoxView::mouseReleaseEvent(QMouseEvent* e) {
   clickedNow_ = false;
+  if (e->button() != Qt::LeftButton) {
+    e->accept();
+    return;
+  }
   QListView::mouseReleaseEvent(e);
   // Dragging with the button down selects the entry it ends on: chosen too.
   const QModelIndex now = currentIndex();
@@ -106,15 +128,28 @@ void ListBoxView::ShowSelection() {
     const QModelIndex idx = model_.index(i);
     if (currentIndex() != idx || !selectionModel()->isSelected(idx))
       selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
-  } else if (currentIndex().isValid() || selectionModel()->hasSelection()) {
-    selectionModel()->clear();
+  } else if (selectionModel()->hasSelection()) {
+    // No entry selected: the highlight goes, the keyboard position stays.
+    selectionModel()->clearSelection();
   }
+}
+
+// After the entries were shown anew, the keyboard position is the row it was
+// (or the last one), without selecting it.
+void ListBoxView::KeepKeyboardRow(int row) {
+  if (row < 0 || model_.rowCount() == 0) return;
+  const QModelIndex idx = model_.index(std::min(row, model_.rowCount() - 1));
+  selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
 }
 
 void ListBoxView::Show() {
   const int scroll = verticalScrollBar()->value();
+  const int row = currentIndex().row();
   showing_ = true;
-  if (model_.Sync()) verticalScrollBar()->setValue(scroll);
+  if (model_.Sync()) {
+    KeepKeyboardRow(row);
+    verticalScrollBar()->setValue(scroll);
+  }
   showing_ = false;
   ShowState();
 }

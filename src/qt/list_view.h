@@ -27,7 +27,10 @@ class WordListModel : public QAbstractListModel {
 };
 
 // The view of one TListBox. A mouse click or a keyboard move onto an entry is
-// reported as chosen(row); changes made by Show() report nothing.
+// reported as chosen(row); changes made by Show() report nothing. The
+// highlight is the model's selected entry: a right click, a click below the
+// last entry or a Ctrl+click on the highlight changes nothing. With no entry
+// selected, the keyboard position stays where it was.
 class ListBoxView : public QListView {
   Q_OBJECT
  public:
@@ -46,10 +49,13 @@ class ListBoxView : public QListView {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* e = nullptr) const override;
 
  private:
   void ShowSelection();
   void ShowState();
+  void KeepKeyboardRow(int row);
   TListBox& box_;
   WordListModel model_;
   bool showing_ = false;

@@ -1,6 +1,7 @@
 #include "qt/look.h"
 
 #include <QPainter>
+#include <QStyleOptionMenuItem>
 #include <QSvgRenderer>
 
 // The pictures are compiled into this library; a static library needs them
@@ -114,6 +115,20 @@ void BevelFrame::paintEvent(QPaintEvent*) {
   const QRect r = rect();
   rim(r, outerRaised_);
   if (hasInner_) rim(r.adjusted(1, 1, -1, -1), innerRaised_);
+}
+
+void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const {
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  if (element == CE_MenuItem && item && item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
+    // Drawn as an item without a mark; its text stays in the column of the
+    // checked ones.
+    QStyleOptionMenuItem unmarked(*item);
+    unmarked.checkType = QStyleOptionMenuItem::NotCheckable;
+    QProxyStyle::drawControl(element, &unmarked, painter, widget);
+    return;
+  }
+  QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 }  // namespace furba::qt

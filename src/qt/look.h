@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QString>
 #include <QWidget>
 
@@ -58,6 +59,15 @@ class BevelFrame : public QWidget {
 
  private:
   bool outerRaised_, hasInner_, innerRaised_;
+};
+
+// The style of the menus: a check item that is not checked draws no mark at
+// all (no empty box), as the old menus did.
+class MenuStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace furba::qt

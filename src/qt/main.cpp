@@ -14,10 +14,12 @@
 #include "qt/look.h"
 #include "qt/main_window.h"
 #include "qt/qt_platform.h"
+#include "qt/startup.h"
 
-int main(int argc, char* argv[]) {
+int main() {
   using namespace furba;
-  QApplication app(argc, argv);
+  const auto app = qt::MakeApplication();
+  qt::InstallRussianButtons(*app);
   // Shown by the desktop for the program; window captions stay as they are.
   QApplication::setApplicationName(QStringLiteral("Ф У Р Б А"));
   QApplication::setWindowIcon(qt::AppIcon());
@@ -54,15 +56,15 @@ int main(int argc, char* argv[]) {
   dialogs.SetBeforeBox([&] { mainWindow.Refresh(); });
   timer.SetOnTick([&] { mainWindow.Run("Timer1Timer", [&] { form.Timer1Timer(); }); });
 
-  auto* dlgListWord = new qt::EditorDialog(form.DlgListWord, qt::EditorDialog::kListWordSize, &mainWindow);
-  auto* aboutBox = new qt::AboutBox(&mainWindow);
-  auto* dlgMyWord = new qt::EditorDialog(form.DlgMyWord, qt::EditorDialog::kMyWordSize, &mainWindow);
+  auto* dlgListWord = new qt::TDlgListWord(form.DlgListWord, &mainWindow);
+  auto* aboutBox = new qt::TAboutBox(&mainWindow);
+  auto* dlgMyWord = new qt::TDlgMyWord(form.DlgMyWord, &mainWindow);
   dialogs.AddEditor(dlgListWord);
   dialogs.SetAbout(aboutBox);
   dialogs.AddEditor(dlgMyWord);
 
   mainWindow.show();
-  app.exec();
+  app->exec();
   window = nullptr;
   return 0;
 }

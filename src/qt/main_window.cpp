@@ -111,6 +111,7 @@ void MainWindow::BuildClient() {
 QMenu* MainWindow::AddMenu(QMenu* parent, TMenuItem& item) {
   QMenu* m = parent ? parent->addMenu(Q(item.caption)) : menuBar()->addMenu(Q(item.caption));
   m->setFont(SystemFont());
+  m->setStyle(menuStyle_);
   menuItems_.push_back({&item, m->menuAction(), m, false});
   return m;
 }
@@ -131,6 +132,8 @@ QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, std::function<void()>
 }
 
 void MainWindow::BuildMenu() {
+  menuStyle_ = new MenuStyle();
+  menuStyle_->setParent(this);
   menuBar()->setFont(SystemFont());
   TForm1& f = form_;
   QMenu* game = AddMenu(nullptr, f.N1);

@@ -16,6 +16,7 @@ class QPushButton;
 namespace furba::qt {
 
 class ListBoxView;
+class MenuStyle;
 class SvgPicture;
 
 class MainWindow : public QMainWindow {
@@ -79,6 +80,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* edit1_ = nullptr;
   QPushButton* bitBtn1_ = nullptr;
   std::vector<MenuBinding> menuItems_;
+  MenuStyle* menuStyle_ = nullptr;  // owned by this window
   QMetaObject::Connection focusWatch_;
   int depth_ = 0;          // handlers running (a box's event loop can start another)
   bool refreshing_ = false;

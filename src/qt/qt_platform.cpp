@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <memory>
 
 #include "lists/editor.h"
 #include "qt/about_box.h"
@@ -14,18 +15,21 @@ namespace furba::qt {
 static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 void QtDialogs::AddEditor(EditorDialog* dialog) { editors_.emplace_back(dialog); }
-void QtDialogs::SetAbout(AboutBox* box) { about_ = box; }
+void QtDialogs::SetAbout(TAboutBox* box) { about_ = box; }
 
 void QtDialogs::Opening() {
   if (beforeBox_) beforeBox_();
 }
 
-// A closed box hands the keyboard back to its window, as boxes do on the
-// desktop; without a window manager nobody else would, and the window's
-// shortcuts (Enter, F4, F6) would stay dead until the player clicks it. While
-// another box is still open, that box keeps it.
+// A closed box hands the keyboard back to the window under it, as boxes do on
+// the desktop: the dialog that is still open (an editor whose input box
+// closed), else the main window. Without a window manager nobody else would,
+// and the window's keys (Enter, F4, F6) would stay dead until the player
+// clicks it.
 void QtDialogs::Closed() {
-  if (parent_ && parent_->isVisible() && !QApplication::activeModalWidget()) parent_->activateWindow();
+  QWidget* under = QApplication::activeModalWidget();
+  if (!under) under = parent_;
+  if (under && under->isVisible()) under->activateWindow();
 }
 
 BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) {
@@ -71,9 +75,12 @@ bool QtDialogs::ShowEditor(WordEditor& editor) {
     }
   }
   // An editor without a dialog of its own gets a passing one.
-  EditorDialog passing(editor, editor.FocusOk ? EditorDialog::kListWordSize : EditorDialog::kMyWordSize,
-                       parent_);
-  const bool ok = passing.Run();
+  std::unique_ptr<EditorDialog> passing;
+  if (editor.FocusOk)
+    passing = std::make_unique<TDlgListWord>(editor, parent_);
+  else
+    passing = std::make_unique<TDlgMyWord>(editor, parent_);
+  const bool ok = passing->Run();
   Closed();
   return ok;
 }
@@ -83,7 +90,7 @@ void QtDialogs::ShowAbout() {
   if (about_) {
     about_->Run();
   } else {
-    AboutBox passing(parent_);
+    TAboutBox passing(parent_);
     passing.Run();
   }
   Closed();

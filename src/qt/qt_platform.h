@@ -12,7 +12,7 @@
 namespace furba::qt {
 
 class EditorDialog;
-class AboutBox;
+class TAboutBox;
 
 // Boxes with the platform's standard captions and buttons. Their event loops
 // keep the timer ticking and the sound notifications coming.
@@ -26,7 +26,7 @@ class QtDialogs : public Dialogs {
   // The dialogs made at start-up; ShowEditor picks the one bound to the
   // editor it is given and makes a passing one for any other.
   void AddEditor(EditorDialog* dialog);
-  void SetAbout(AboutBox* box);
+  void SetAbout(TAboutBox* box);
 
   BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) override;
   bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,
@@ -41,7 +41,7 @@ class QtDialogs : public Dialogs {
   QPointer<QWidget> parent_;
   std::function<void()> beforeBox_;
   std::vector<QPointer<EditorDialog>> editors_;
-  QPointer<AboutBox> about_;
+  QPointer<TAboutBox> about_;
 };
 
 // Timer1 over a QTimer. Each timeout calls the tick function given (the owner's

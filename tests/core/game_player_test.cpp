@@ -135,6 +135,8 @@ TEST(PlayerWords, DeletingAWord) {
     EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Confirmation);
     EXPECT_EQ(g.dialogs.shown[0].buttons, BoxButtons::OkCancel);
     EXPECT_EQ(Game::Items(f.ListUser), c.after);
+    // Cancel leaves the word highlighted; a deleted word takes the highlight along.
+    EXPECT_EQ(f.ListUser.itemIndex, c.answer == BoxAnswer::Ok ? -1 : 0);
     EXPECT_EQ(U(f.Label3.caption), CountText(static_cast<int>(c.after.size())));
     EXPECT_EQ(f.ActiveControl, c.inGame ? Focus::Edit1 : Focus::ListUser);
   }

@@ -102,6 +102,31 @@ for f in 1 1.5 2; do
     e2e_check "factor $f: owl scaled back against factor 1 (RMSE)" \
       "$(compare -metric RMSE "$owl" "$owl1" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/')" 0 0.06
   fi
+  # The About box ("?" in the menu bar): the title's white edge shows on the
+  # panel, and the title ends clear of the panel's bevel.
+  xdotool mousemove --sync "$((WIN_X + $(round "$(times 260 "$f")")))" "$((WIN_Y + $(round "$(awk -v m="$menu" 'BEGIN {print m / 2}')")))" click 1
+  e2e_wait_box "About box at factor $f"
+  sleep 0.5
+  about="$E2E_SCRATCH/about-$f.png"
+  import -window "$BOX" "$about"
+  shots+=("$about")
+  e2e_check "factor $f: About box width" "$BOX_W" "$(round "$(times 302 "$f")")" "$(round "$(times 302 "$f")")"
+  # box P X Y W H: a region of the box (logical coordinates) at this factor.
+  box() {
+    awk -v f="$f" -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
+      'BEGIN {printf "%dx%d+%d+%d", w * f + 0.5, h * f + 0.5, x * f + 0.5, y * f + 0.5}'
+  }
+  # The title's rows, from the icon's right to the bevel: white edge pixels.
+  e2e_check "factor $f: white edge of the title" "$(convert "$about" -crop "$(box 88 23 190 15)" +repage \
+    -fx '(r>0.97 && g>0.97 && b>0.97) ? 1 : 0' -format '%[fx:mean]' info:)" 0.01 0.5
+  # The columns between the title's end and the bevel hold no text: the
+  # rightmost dark pixel of the title's rows lies left of the bevel by 2 px.
+  last=$(convert "$about" -crop "$(box 200 23 86 15)" +repage -fx "$E2E_DARK" -depth 8 txt:- | tail -n +2 |
+    awk -F'[,:]' '$0 ~ /#FFFFFF|white|255,255,255/ { if ($1 + 0 > m) m = $1 + 0 } END { print m + 0 }')
+  e2e_check "factor $f: the title's right end, logical px left of the bevel" \
+    "$(awk -v f="$f" -v l="$last" 'BEGIN {print 287 - (200 + (l + 1) / f)}')" 2 80
+  xdotool key Return
+  e2e_wait_box_gone "About box at factor $f"
   e2e_stop_game
 done
 echo "screenshots: ${shots[*]}"

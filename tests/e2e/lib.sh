@@ -18,6 +18,7 @@ e2e_init() {
   E2E_GAME="$E2E_DIR/$(basename "$E2E_EXE")"
   E2E_PIDS=()
   E2E_GAME_PID=""
+  E2E_ARGS=()
   MAIN_WIN=""
   trap e2e_cleanup EXIT
 }
@@ -82,8 +83,9 @@ e2e_shown() { [[ " $(e2e_windows | tr '\n' ' ') " == *" $1 "* ]]; }
 
 e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
 
-# e2e_start_game [ANSWER_BOXES]: starts the program in its folder (through
-# the command in $E2E_RUN_AS, if set, e.g. one that drops to another account) and waits
+# e2e_start_game [ANSWER_BOXES]: starts the program in its folder (with the
+# arguments in the array E2E_ARGS, none by default; through the command in
+# $E2E_RUN_AS, if set, e.g. one that drops to another account) and waits
 # until its main window (the one $E2E_MAIN_WIDTH px wide, default 636) shows; its
 # id in MAIN_WIN, its geometry in WIN_X WIN_Y WIN_W WIN_H, the menu bar's
 # height in MENU_H, and the time from start to the shown window in
@@ -95,7 +97,7 @@ e2e_start_game() {
   unset QT_QPA_PLATFORM
   start=$(date +%s%N)
   # shellcheck disable=SC2086  # E2E_RUN_AS: a command line that runs the game as another account
-  (cd "$E2E_DIR" && exec ${E2E_RUN_AS:-} "$E2E_GAME") >"$E2E_SCRATCH/furba.log" 2>&1 &
+  (cd "$E2E_DIR" && exec ${E2E_RUN_AS:-} "$E2E_GAME" "${E2E_ARGS[@]}") >"$E2E_SCRATCH/furba.log" 2>&1 &
   E2E_GAME_PID=$!
   E2E_PIDS=("$E2E_GAME_PID" "${E2E_PIDS[@]}")
   MAIN_WIN=""

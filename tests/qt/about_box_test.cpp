@@ -1,10 +1,13 @@
-// The About box: its texts, layout and the word list's licence.
+// The About box: its texts, layout, where its wrapped texts break, and the word
+// list's licence behind a link.
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include "qt/about_box.h"
+#include "qt/look.h"
 #include "qt_support.h"
 #include "settings/about.h"
 
@@ -13,55 +16,127 @@ namespace {
 
 QString Qv(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+QLabel* LabelAt(const qt::TAboutBox& box, std::string_view text, QRect place) {
+  for (QLabel* l : box.findChildren<QLabel*>())
+    if (l->text() == Qv(text) && l->geometry() == place) return l;
+  return nullptr;
+}
+
+// The lines a wrapped label shows its text in, as Qt lays out plain text
+// wrapped at word boundaries in the label's width and font.
+QStringList ShownLines(const QLabel* label) {
+  QTextLayout layout(label->text(), label->font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label->contentsRect().width());
+    lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
 TEST(AboutBoxTest, ShowsItsTextsAtTheirPlaces) {
-  qt::AboutBox box(nullptr);
+  qt::TAboutBox box(nullptr);
   EXPECT_EQ(box.windowTitle(), QStringLiteral("Краткая информация"));
   EXPECT_EQ(box.size(), QSize(302, 376));
   EXPECT_EQ(box.minimumSize(), box.maximumSize());
-  EXPECT_EQ(box.okButton()->geometry(), QRect(111, 338, 77, 27));
+  EXPECT_EQ(box.panel()->geometry(), QRect(8, 8, 281, 321));
   struct Case {
     std::string_view text;
     QRect place;
     QColor colour;
   } cases[] = {
-      {about::kProductName, {88, 16, 191, 13}, Qt::white}, {about::kProductName, {89, 17, 191, 13}, Qt::black},
-      {about::kVersion, {88, 40, 170, 13}, Qt::black},     {about::kCredit, {6, 72, 227, 13}, Qt::white},
-      {about::kCredit, {7, 73, 227, 13}, Qt::black},       {about::kComments, {8, 112, 265, 97}, Qt::black},
-      {about::kRules, {8, 208, 265, 105}, Qt::black},
+      {about::kProductName, {82, 16, 194, 13}, Qt::white}, {about::kProductName, {83, 17, 194, 13}, Qt::black},
+      {about::kVersion, {82, 40, 170, 13}, Qt::black},     {about::kCredit, {6, 72, 227, 13}, Qt::white},
+      {about::kCredit, {7, 73, 227, 13}, Qt::black},       {about::kComments, {5, 112, 271, 97}, Qt::black},
+      {about::kRules, {5, 208, 271, 105}, Qt::black},
   };
-  const QList<QLabel*> labels = box.findChildren<QLabel*>();
   for (const auto& c : cases) {
-    bool found = false;
-    for (QLabel* l : labels) {
-      if (l->text() == Qv(c.text) && l->geometry() == c.place) {
-        found = true;
-        EXPECT_EQ(l->palette().color(QPalette::WindowText), c.colour) << l->text().toStdString();
-      }
-    }
-    EXPECT_TRUE(found) << c.text;
+    QLabel* l = LabelAt(box, c.text, c.place);
+    ASSERT_NE(l, nullptr) << c.text;
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), c.colour) << c.text;
+    EXPECT_EQ(l->parentWidget(), box.panel()) << c.text;
+    // Every text lies inside the panel's bevel (two pixels on each side).
+    EXPECT_TRUE(QRect(2, 2, 277, 317).contains(l->geometry())) << c.text;
   }
   EXPECT_EQ(Qv(about::kProductName), QStringLiteral("Игровая программа - \"Фурба\""));
   EXPECT_EQ(Qv(about::kVersion), QStringLiteral("Версия  1.03  от  17.11.96"));
   EXPECT_TRUE(Qv(about::kComments).contains(QStringLiteral("Поль- зователем")));
   EXPECT_TRUE(Qv(about::kRules).contains(QStringLiteral("допол- нять")));
+  // The panel's colour is not white, so that the white edges show on it.
+  EXPECT_EQ(box.panel()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_TRUE(box.panel()->autoFillBackground());
 }
 
-TEST(AboutBoxTest, OkHasTheFocusAndTheLicenceIsOneClickAway) {
+TEST(AboutBoxTest, OkStandsAloneAndCentredBelowThePanel) {
+  qt::TAboutBox box(nullptr);
+  const QList<QPushButton*> buttons = box.findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 1);
+  EXPECT_EQ(buttons[0], box.okButton());
+  const QRect ok = box.okButton()->geometry();
+  EXPECT_EQ(ok, QRect(111, 338, 77, 27));
+  EXPECT_LE(std::abs(ok.center().x() - box.panel()->geometry().center().x()), 1);
+  EXPECT_TRUE(box.okButton()->isDefault());
+  // The link lies in the panel between the credit line and the rules.
+  const QRect link = box.licenceLink()->geometry();
+  EXPECT_EQ(box.licenceLink()->parentWidget(), box.panel());
+  EXPECT_GE(link.top(), 73 + 13);
+  EXPECT_LE(link.bottom(), 112);
+  EXPECT_TRUE(box.licenceLink()->text().contains(Qv(about::kLicenceTitle)));
+  EXPECT_TRUE(box.licenceLink()->text().contains(QStringLiteral("<a ")));
+}
+
+// The hyphen-and-blank breaks of the two texts end their lines, and no other
+// line ends in a hyphen (a word such as "Слове-Эталоне" is never cut).
+TEST(AboutBoxTest, HyphenBreaksEndTheirLines) {
+  qt::TAboutBox box(nullptr);
+  struct Case {
+    std::string_view text;
+    QRect place;
+    QStringList lineEnds;
+  } cases[] = {
+      {about::kComments, {5, 112, 271, 97}, {QStringLiteral("Поль-"), QStringLiteral("разре-")}},
+      {about::kRules, {5, 208, 271, 105}, {QStringLiteral("допол-")}},
+  };
+  for (const auto& c : cases) {
+    QLabel* l = LabelAt(box, c.text, c.place);
+    ASSERT_NE(l, nullptr) << c.text;
+    const QStringList lines = ShownLines(l);
+    QStringList hyphenEnds;
+    for (const QString& line : lines)
+      if (line.endsWith(QLatin1Char('-'))) hyphenEnds << line.section(QLatin1Char(' '), -1);
+    EXPECT_EQ(hyphenEnds, c.lineEnds) << lines.join(QLatin1Char('|')).toStdString();
+    // All lines fit in the label's height.
+    EXPECT_LE(lines.size() * QFontMetrics(l->font()).lineSpacing(), l->height()) << c.text;
+  }
+}
+
+TEST(AboutBoxTest, OkHasTheFocusAndTheLicenceIsALinkAway) {
   qt::QtDialogs dialogs;
   QString licence;
-  OnModal<qt::AboutBox>([&](qt::AboutBox* box) {
+  bool okFocusedAfterLicence = false;
+  OnModal<qt::TAboutBox>([&](qt::TAboutBox* box) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(box));
     EXPECT_EQ(QApplication::focusWidget(), box->okButton());
     OnModal<QMessageBox>([&](QMessageBox* m) {
       licence = m->text();
-      m->accept();
+      QTest::keyClick(m, Qt::Key_Return);
     });
-    box->licenceButton()->click();
-    QTest::keyClick(box->okButton(), Qt::Key_Space);  // OK with the focus closes the box
+    // A click on the link's text, near its start.
+    QTest::mouseClick(box->licenceLink(), Qt::LeftButton, {}, QPoint(12, box->licenceLink()->height() / 2));
+    // Back from the licence, the focus is on OK again: Space closes the box.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+    okFocusedAfterLicence = QApplication::focusWidget() == box->okButton();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   });
   dialogs.ShowAbout();
   EXPECT_EQ(licence, Qv(about::kLicence));
   EXPECT_TRUE(licence.contains(QStringLiteral("CC BY-SA 3.0")));
+  EXPECT_TRUE(okFocusedAfterLicence);
 }
 
 }  // namespace

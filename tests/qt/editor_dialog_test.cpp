@@ -1,6 +1,7 @@
 // The word-list editor dialog driven for real: clicks, input boxes, OK and
 // Cancel, over a word file in a temporary folder.
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -122,6 +123,94 @@ TEST_F(EditorDialogTest, CancelEscapeAndTitleBarCloseKeepTheFile) {
   }
 }
 
+// Enter presses the button that has the focus: Cancel cancels, "Дополнить"
+// asks for another word. Elsewhere (the list) Enter is OK.
+TEST_F(EditorDialogTest, EnterPressesTheFocusedButtonElseOk) {
+  auto enter = [] {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_Return);
+  };
+  // Answers the next input box by typing the word and pressing Enter in it.
+  auto typeWord = [](const QString& word) {
+    OnModal<QInputDialog>([word](QInputDialog* in) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(in));
+      QWidget* edit = in->focusWidget();
+      ASSERT_EQ(edit, in->findChild<QLineEdit*>());
+      TypeText(edit, word);
+      QTest::keyClick(edit, Qt::Key_Return);
+      EXPECT_FALSE(in->isVisible());
+    });
+  };
+
+  // Cancel with the focus: Enter cancels, after an addition.
+  dir.WriteWords("LWP1.txt", {"кот"});
+  const std::string bytes = dir.Read("LWP1.txt");
+  OnModal<EditorDialog>([&](EditorDialog* d) {
+    typeWord(QStringLiteral("слон"));
+    d->addButton()->click();
+    ASSERT_EQ(Shown(d).size(), 2);
+    // The closed input box gave the keyboard back to the editor.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    d->cancelButton()->setFocus(Qt::TabFocusReason);
+    enter();
+  });
+  EXPECT_FALSE(Edit("LWP1.txt"));
+  EXPECT_EQ(dir.Read("LWP1.txt"), bytes);
+
+  // "Дополнить" with the focus: each Enter asks for a word again; Enter in the
+  // list is OK and saves.
+  bool addRanTwice = false;
+  OnModal<EditorDialog>([&](EditorDialog* d) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    d->addButton()->setFocus(Qt::TabFocusReason);
+    typeWord(QStringLiteral("слон"));
+    enter();
+    // Back from the input box, the focus is on "Дополнить" again.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    EXPECT_EQ(QApplication::focusWidget(), d->addButton());
+    typeWord(QStringLiteral("кит"));
+    enter();
+    addRanTwice = Shown(d).size() == 3;
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    d->list()->setFocus(Qt::TabFocusReason);
+    enter();
+  });
+  EXPECT_TRUE(Edit("LWP1.txt"));
+  EXPECT_TRUE(addRanTwice);
+  EXPECT_EQ(dir.ReadWords("LWP1.txt"), (std::vector<std::string>{"Кит", "кот", "Слон"}));
+
+  // OK with the focus, as the dialog opens: Enter saves.
+  OnModal<EditorDialog>([&](EditorDialog* d) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_EQ(QApplication::focusWidget(), d->okButton());
+    enter();
+  });
+  EXPECT_TRUE(Edit("LWP1.txt"));
+}
+
+// After a click on an entry (changed, or left as it was) the keyboard
+// position stays on that row, with no entry highlighted.
+TEST_F(EditorDialogTest, TheKeyboardPositionStaysAfterAClick) {
+  dir.WriteWords("Library.txt", {"ёж", "кот", "лиса", "пёс"});
+  int afterCancel = -1, afterChange = -1;
+  bool highlighted = true;
+  OnModal<EditorDialog>([&](EditorDialog* d) {
+    OnModal<QInputDialog>([](QInputDialog* in) { in->reject(); });
+    ClickRow(d, 2);  // лиса, left as it was
+    afterCancel = d->list()->currentIndex().row();
+    Answer(QStringLiteral("волк"));
+    ClickRow(d, 1);  // кот becomes Волк, which sorts first
+    afterChange = d->list()->currentIndex().row();
+    highlighted = d->list()->selectionModel()->hasSelection();
+    d->okButton()->click();
+  });
+  EXPECT_TRUE(Edit("Library.txt"));
+  EXPECT_EQ(afterCancel, 2);
+  EXPECT_EQ(afterChange, 1);
+  EXPECT_FALSE(highlighted);
+}
+
 TEST_F(EditorDialogTest, LayoutOfBothEditors) {
   WordEditor dictionary{dialogs, beeper, C("Словарь Программы"), false};
   struct Case {
@@ -129,13 +218,18 @@ TEST_F(EditorDialogTest, LayoutOfBothEditors) {
     QSize client;
   } cases[] = {{&editor, {318, 409}}, {&dictionary, {317, 408}}};
   for (const auto& c : cases) {
-    EditorDialog d(*c.e, c.e == &editor ? EditorDialog::kListWordSize : EditorDialog::kMyWordSize, nullptr);
+    qt::TDlgListWord listWord(*c.e, nullptr);
+    qt::TDlgMyWord myWord(*c.e, nullptr);
+    EditorDialog& d = c.e == &editor ? static_cast<EditorDialog&>(listWord) : myWord;
+    EXPECT_STREQ(d.metaObject()->className(), c.e == &editor ? "furba::qt::TDlgListWord" : "furba::qt::TDlgMyWord");
     EXPECT_EQ(d.size(), c.client);
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
     EXPECT_EQ(d.okButton()->geometry(), QRect(8, 368, 77, 33));
     EXPECT_EQ(d.cancelButton()->geometry(), QRect(232, 368, 77, 33));
     EXPECT_EQ(d.addButton()->geometry(), QRect(96, 368, 121, 33));
     EXPECT_EQ(d.addButton()->text(), QStringLiteral("Дополнить"));
+    EXPECT_EQ(d.okButton()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(d.cancelButton()->text(), QStringLiteral("Отмена"));
     EXPECT_FALSE(d.addButton()->icon().isNull());
     EXPECT_EQ(d.list()->geometry(), QRect(16, 16, 281, 321));
     EXPECT_EQ(d.countLabel()->geometry(), QRect(8, 352, 297, 13));

@@ -7,7 +7,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <new>
 #include <stdexcept>
@@ -271,8 +273,7 @@ TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
     TListBox* box;
     const char* handler;
   } cases[] = {{w.listProg(), &form->ListProg, "ListProgClick"}, {w.listUser(), &form->ListUser, "ListUserClick"}};
-  // The entry each handler was given: ListUserClick clears the selection once
-  // it has asked its question, so the row is taken as the view chooses it.
+  // The entry each handler was given, taken as the view chooses it.
   std::map<std::string, int> seenIndex;
   for (const auto& c : cases) {
     const std::string name = c.handler;
@@ -326,6 +327,92 @@ TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
   EXPECT_EQ(shown, (QStringList{"ёж", "кот", "пёс"}));
   EXPECT_FALSE(w.listUser()->selectionModel()->hasSelection());
   EXPECT_EQ(handled.size(), 0u);
+}
+
+// The highlight of ListProg is the chosen word: a right click, a click below
+// the last entry or a Ctrl+click on the highlight changes nothing on screen
+// and runs no handler.
+TEST_F(MainWindowTest, ListProgsHighlightStaysOnTheChosenWord) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО", "КОНСТИТУЦИЯ"});
+  MainWindow& w = Open();
+  form->N14Click();
+  w.Refresh();
+  qt::ListBoxView* v = w.listProg();
+  auto rowCentre = [&](int row) { return v->visualRect(v->model()->index(row, 0)).center(); };
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rowCentre(1));
+  ASSERT_EQ(form->WordNumber, 2);
+  auto highlighted = [&] {
+    const QModelIndexList rows = v->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows[0].row() : -1;
+  };
+  ASSERT_EQ(highlighted(), 1);
+  handled.clear();
+  const QPoint below(rowCentre(2).x(), rowCentre(2).y() + 40);
+  const std::function<void()> clicks[] = {
+      [&] { QTest::mouseClick(v->viewport(), Qt::RightButton, {}, rowCentre(0)); },
+      [&] { QTest::mouseClick(v->viewport(), Qt::MiddleButton, {}, rowCentre(2)); },
+      [&] { QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below); },
+      [&] { QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, below); },
+      [&] { QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(1)); },
+  };
+  for (size_t i = 0; i < std::size(clicks); ++i) {
+    clicks[i]();
+    EXPECT_EQ(highlighted(), 1) << "click " << i;
+    EXPECT_EQ(v->currentIndex().row(), 1) << "click " << i;
+  }
+  EXPECT_EQ(Count("ListProgClick"), 1);  // the Ctrl+click on the chosen word chooses it again
+  EXPECT_EQ(form->WordNumber, 2);
+}
+
+// Cancel of the deletion question leaves the word highlighted; a deleted
+// word takes the highlight with it, and the keyboard position stays.
+TEST_F(MainWindowTest, ListUserKeepsItsHighlightAfterCancel) {
+  MainWindow& w = Open();
+  for (const char* word : {"кот", "пёс", "слон"}) form->ListUser.items.Add(C(word));
+  w.Refresh();
+  qt::ListBoxView* v = w.listUser();
+  for (QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+    OnModal<QMessageBox>([answer](QMessageBox* b) { b->button(answer)->click(); });
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+    ASSERT_EQ(Count("ListUserClick"), answer == QMessageBox::Cancel ? 1 : 2);
+    const QModelIndexList rows = v->selectionModel()->selectedRows();
+    if (answer == QMessageBox::Cancel) {
+      ASSERT_EQ(rows.size(), 1);
+      EXPECT_EQ(rows[0].data().toString(), QStringLiteral("пёс"));
+    } else {
+      EXPECT_TRUE(rows.isEmpty());
+      EXPECT_EQ(v->model()->rowCount(), 2);
+      EXPECT_EQ(v->currentIndex().row(), 1);
+    }
+  }
+}
+
+// A check item that is not checked draws just as an item without a mark; a
+// checked one draws its mark.
+TEST_F(MainWindowTest, AnUncheckedItemDrawsNoMark) {
+  MainWindow& w = Open();
+  QMenu* setup = w.menu(form->N13);
+  QAction* n22 = w.action(form->N22);
+  ASSERT_FALSE(n22->isChecked());
+  auto draw = [&](QStyleOptionMenuItem::CheckType type, bool checked) {
+    QStyleOptionMenuItem option;
+    option.initFrom(setup);
+    option.rect = QRect(0, 0, 300, 24);
+    option.text = n22->text();
+    option.menuItemType = QStyleOptionMenuItem::Normal;
+    option.menuHasCheckableItems = true;
+    option.checkType = type;
+    option.checked = checked;
+    option.maxIconWidth = 0;
+    QImage image(300, 24, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    setup->style()->drawControl(QStyle::CE_MenuItem, &option, &p, setup);
+    return image;
+  };
+  const QImage unchecked = draw(QStyleOptionMenuItem::NonExclusive, false);
+  EXPECT_EQ(unchecked, draw(QStyleOptionMenuItem::NotCheckable, false));
+  EXPECT_NE(draw(QStyleOptionMenuItem::NonExclusive, true), unchecked);
 }
 
 TEST_F(MainWindowTest, RefreshShowsEveryModel) {

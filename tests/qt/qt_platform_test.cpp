@@ -51,6 +51,27 @@ TEST(QtDialogsTest, MessageBoxesHaveTheirKindButtonsAndAnswers) {
   }
 }
 
+// Qt's own Russian translation names the standard buttons: Cancel is
+// "Отмена"; OK stays "OK", as that translation has it.
+TEST(QtDialogsTest, StandardButtonsReadInRussian) {
+  qt::QtDialogs dialogs;
+  QStringList boxButtons, inputButtons;
+  OnModal<QMessageBox>([&](QMessageBox* b) {
+    boxButtons << b->button(QMessageBox::Ok)->text() << b->button(QMessageBox::Cancel)->text();
+    b->button(QMessageBox::Cancel)->click();
+  });
+  dialogs.MessageBox(BoxKind::Confirmation, C("Удалить слово : кот ?"), BoxButtons::OkCancel);
+  OnModal<QInputDialog>([&](QInputDialog* in) {
+    for (QPushButton* b : in->findChildren<QPushButton*>()) inputButtons << b->text();
+    in->reject();
+  });
+  std::string text;
+  dialogs.InputBox(C("Новое Слово"), C("Введите Слово :"), text, false);
+  EXPECT_EQ(boxButtons, (QStringList{"OK", "Отмена"}));
+  inputButtons.sort();
+  EXPECT_EQ(inputButtons, (QStringList{"OK", "Отмена"}));
+}
+
 TEST(QtDialogsTest, InputBoxShowsItsTextsAndMasksPasswords) {
   qt::QtDialogs dialogs;
   for (bool masked : {false, true}) {

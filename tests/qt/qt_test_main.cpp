@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "qt/startup.h"
+
 static QtMessageHandler previousHandler = nullptr;
 
 // The offscreen platform warns about every fixed-size window; nothing else is
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ф У Р Б А"));
+  // The standard buttons in Russian, as the program has them.
+  furba::qt::InstallRussianButtons(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
