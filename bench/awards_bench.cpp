@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a game and the awards step with large lists, auto-extension on:
 // 1,000 player words (a third among the program's revealed words, a third
 // among its hidden ones, a third new), 10,000 stored program words and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting reference word 1 of a list of 10,000 or 100,000 words whose words
 // own 400 or 4,000 LWP and LWU files (every 50th word has both). The game's
 // way is the whole deletion through the main window: the moves planned from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dictionaries the benchmarks run on: the game's own default dictionary
 // (data/Library.txt) and synthetic ones of any size, made of distinct

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dictionary editor on a dictionary of a million words: opening it (next
 // to a bare load of the same file) and changing one entry, whose duplicate
 // search walks the whole list (next to a search that copies every entry).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a dictionary into a sorted list, beside the straightforward way:
 // reading the file's lines and one stable sort of them. The default dictionary
 // (28,471 entries) and made ones of 150,000 and 1,000,000 entries, each in the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and its benchmarks, runs them all and prints the figures
 # and their ratios as a Markdown table, with the machine they ran on.
 #

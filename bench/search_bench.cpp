@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's immediate search at the start of a game, three ways:
 //  - literal: the rules' own steps, each position's letter counted anew and the
 //    program's list looked through from its start for every candidate;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time of the whole program, measured from outside: from the exec of
 # furba to the mapping of its main window on a virtual X server, with the
 # default dictionary and with generated ones of 150,000 and 1,000,000 words.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the default data into the program folder. Word files (*.txt) are
 # copied only when the folder has none of that name, whatever its letter case:
 # they hold what the player and the program have learnt.

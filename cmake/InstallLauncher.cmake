@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs at install time, with the prefix and DESTDIR this install was given: the
 # launcher (a link to the executable) and the desktop entry that starts it.
 # Under /usr the launcher goes to /usr/games, where Debian keeps games;

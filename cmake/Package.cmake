@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by `make package` (CPack's DEB generator) from the
 # same install rules as `make install`, with the prefix /usr: the program
 # folder /usr/lib/furba, the launcher /usr/games/furba, the desktop entry, the

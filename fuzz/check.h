@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A check that stays on in every build: a broken property aborts, which
 // libFuzzer reports as a crash and keeps the input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The composition test: both forms of CanCompose agree with each other and
 // with a test written apart from them, on two words split from the input at
 // its first LF (words never hold one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number reading: ReadNumber agrees with a reader written apart from it, on
 // whether a text is a number and on its value.
 #include <cerrno>

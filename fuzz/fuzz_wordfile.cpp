@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word files: whatever their bytes, they load as the line rules say, into an
 // unsorted and a sorted list, and a loaded list survives saving and loading
 // again unchanged.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the game's six background pieces into data/ as Standard MIDI Files.
 
     python3 tools/gen-music.py [output-folder]

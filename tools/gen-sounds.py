@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the game's six sound effects, and two of its beeps, into data/.
 
     python3 tools/gen-sounds.py [output-folder]

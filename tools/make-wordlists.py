@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the default word files of the game from a ranked noun list.
 
     tools/make-wordlists.py NOUNS.tsv REFERENCE.txt OUTDIR [--common-rank N]

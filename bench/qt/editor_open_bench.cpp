@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the dictionary editor on a large dictionary, as "Словарь Программы"
 // does: the editor reads the file, the real dialog runs modally and is closed
 // (Cancel) as soon as it has laid out and painted its first page. Beside it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a dictionary of n entries, in the game's order, as the benchmarks
 // make it: `furba_make_dictionary n path`. For measuring the whole program
 // started on a large dictionary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures what the game sounds like: every effect, beep and music track of a
 // program folder played through the real sound back end, whose mixed output
 // SDL's disk driver writes to a file (16-bit stereo at 44.1 kHz).

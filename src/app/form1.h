@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TForm1: the main window's logic. Its fields are the window's state record and
 // its components; its handlers hold every rule of the game. The window layer

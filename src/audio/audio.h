@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound back end: the two media players of the main window (effects and
 // music, sounding together) and the system beeps, on SDL2_mixer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound back end on SDL2_mixer: effects on mixer channel 0, beeps on
 // channel 1, music on the mixer's music stream.
 //

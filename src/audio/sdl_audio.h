@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the SDL back end finds its SoundFont and the beep sounds.
 // The window layer uses the defaults through CreateAudioSystem(PostFn); tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Раздача слонов и прочих привилегий": after a game the words both sides
 // found leave both lists, and the program learns the player's other words:
 // into its stored list for the word and, with auto-extension, its dictionary.

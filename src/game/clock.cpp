@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock: once a second it shows the elapsed time, lets a slow
 // program try one more dictionary entry, and ends the game at the time limit.
 #include "app/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a game, by "Стоп" or by the clock: the program's full list is
 // kept for the awards step, the revealed part is shown beside the player's
 // list, the player's list is saved and the verdict given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's words: submitting a typed word, and deleting one from the list.
 #include "app/form1.h"
 #include "words/cp1251.h"

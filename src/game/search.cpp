@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's word search: each dictionary entry that can be composed from
 // the reference word, is long enough and is not in the program's list yet
 // joins the list, trimmed and in the case the dictionary stores it.

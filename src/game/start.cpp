@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Старт": clears the board, loads the program's stored list for the chosen
 // word, offers to resume the player's saved game, starts the music, lets the
 // program search its dictionary (unless it is slow) and starts the clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A set of short byte strings (comparison forms of words) for fast duplicate
 // tests: open addressing with linear probing. One byte per slot holds a tag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Administering the reference list: adding and deleting reference words (with
 // the renumbering of their files), editing a word's program list behind the
 // edit password.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the reference word, and where a click in ListProg goes.
 #include "app/form1.h"
 #include "words/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's dictionary: its editor, and switching its automatic extension.
 #include "app/form1.h"
 #include "words/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logic of the two word-list editor dialogs (the program's list for one
 // reference word, and the dictionary): a sorted list, a count line, change or

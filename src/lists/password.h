@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit password. It is never kept in the clear: the settings file in the
 // program folder holds a salted, slow hash of it (Argon2id). Without that file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the game's files live. The program folder holds the executable, the
 // shipped word files, sounds and music. The word files and the password file

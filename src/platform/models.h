@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's components as small models. The window layer shows them
 // and sends their events to the handlers; the game only changes these fields.

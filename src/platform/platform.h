@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game needs of its surroundings, as interfaces given to the main
 // window at construction: message and input boxes, beeps, the two media

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word-list editor dialogs on screen: TDlgListWord (a reference word's
 // program list) and TDlgMyWord (the dictionary), both an EditorDialog that

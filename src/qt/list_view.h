@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A list box on screen: a view over a TListBox's item list. The model shows the
 // list's entries as they are; nothing is copied per word, so a dictionary of

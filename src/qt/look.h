@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look shared by the windows: fonts, colours, pictures and bevels.
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Фурба: start-up. The program folder is the executable's own; the main window
 // is made first (its creation loads the word files), then the two editor
 // dialogs and the About box, hidden until a command shows them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window on screen: it shows TForm1's components and menu, and sends
 // every event to its handler, after which it shows the components anew.

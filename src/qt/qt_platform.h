@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The platform pieces for the real program: message and input boxes, the
 // editor dialogs and the About box, the timer and the busy cursor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program settles before its windows exist: the application object
 // over a fixed argument list, a clear message when there is no screen, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "?" command: a sound, then the About box until the player closes it. The
 // clock and the music go on meanwhile.
 #include "app/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the About box, in UTF-8, as the window layer shows them.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music cycle and the two sound switches. The cycle runs on by itself: each
 // track that plays to its end starts the next, through all six and back to the
 // first, during and after games, until the music is switched off or a track

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a number typed into an input box: trimmed of blanks, an optional "+"
 // or "-", then decimal digits or "$" and hexadecimal digits (a 32-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Настройка" menu's own commands: game length, minimum word length, the
 // program's slowness and the use of the player's words. The settings live for
 // one run only; nothing is saved.

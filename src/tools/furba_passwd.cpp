@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // furba-passwd: sets the game's edit password. The password is asked twice
 // without echo on a terminal, or read as one line from standard input
 // otherwise, and only its salted hash is written, to the settings file in the

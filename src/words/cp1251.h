@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-1251 <-> Unicode. Words live as Windows-1251 bytes inside the game;
 // only the window layer converts them, through this one table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few file-system calls a save makes, behind an interface so that tests can
 // make any one of them fail. Each returns 0 (or a byte count) or -errno.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file was when the game last read or wrote it, and where a list's
 // entries came from. A save over a list's own file first checks both, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game per folder: an advisory lock (flock) on a lock file in the folder of
 // the word files, held from start-up to the end of the process. The system

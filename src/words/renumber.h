@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renumbering the word files when a reference word is deleted: the deleted
 // word's LWP and LWU files are moved aside, every later word's files move one

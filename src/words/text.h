@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text rules every part of the game applies to words. A word is a string of
 // at most 255 Windows-1251 bytes; a character is one byte and a blank is 0x20.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Word files: one entry a line, Windows-1251, CR LF after every entry, no BOM.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The item list of a list box: sorted or unsorted, count / get / add / insert /
 // delete / clear. Entries are Windows-1251 strings of at most 255 bytes.

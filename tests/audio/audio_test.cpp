@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound back end, listened to through SDL's disk driver: the mixed output
 // goes to a file of 16-bit stereo frames at 44.1 kHz, which the tests measure.
 // Positions are frames of that file, so the tests do not depend on how fast the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game per folder: a second start on a folder where a game runs says so
 // and quits without touching a word file; the lock goes with the process that
 // held it; a folder that allows no lock file is played unguarded.

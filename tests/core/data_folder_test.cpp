@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the word files live: the program folder when this account may write
 // it, otherwise the player's own folder, seeded once; the executable's folder
 // as bytes; a run that cannot save refuses every save.

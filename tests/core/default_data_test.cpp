@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word files that ship with the game.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A crash in the middle of a save: a child process runs the game and is
 // killed (SIGKILL) at a chosen call of the save, before or after it. The word
 // file it leaves is whole, the old one or the new one, never a mixture; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A crash in the middle of deleting a reference word: a child process runs the
 // deletion and is killed (SIGKILL) before or after one of its file-system
 // calls, every one in turn. A fresh start then finishes or undoes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input at the edges: over-long typed text, characters Windows-1251 lacks,
 // control characters, entries of the full 255 bytes, empty and blank
 // reference lists, numbers out of range. Each gets a clear refusal or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file system for the fault tests: every call goes to the real one and is
 // recorded with the name of the file it concerns; a rule may fail any call

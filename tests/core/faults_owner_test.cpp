@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every save of a word file, and of the password file, as an ordinary account
 // at the file system's edges: a file of another account (private, or readable
 // by all) that the folder would let the player rename over, a symbolic link to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word files the game could not read, and files that are no regular files,
 // driven through the window's handlers. A file that is there but cannot be
 // read (no read permission for this account, an I/O error, memory running out)

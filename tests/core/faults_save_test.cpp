@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every save of a word file under faults, driven through the window's
 // handlers: a read-only file, a read-only folder, the program folder gone, a
 // full disk and an I/O error at each call of the save. After each fault the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands in an order that could mix up two words' files or lists: the
 // awards step after the reference list was shown or renumbered.
 #include <gtest/gtest.h>

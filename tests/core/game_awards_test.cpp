@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The awards step: the common words leave both lists, the program learns the
 // player's other words, the word files are written; and it never writes a
 // game's lists over the files of another word or over a changed stored list.

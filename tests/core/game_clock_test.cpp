@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock: the elapsed time on the clock face, also across a wrap of
 // the millisecond counter, and the end of the game at the time limit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a game: the program's full list kept, the revealed list pruned
 // and capped, the player's list saved, the verdict; "Стоп" outside a game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's words: the three tests of a typed word, deleting a word, and
 // the game ending while one of these boxes is open.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's search: which dictionary entries join its list, in both
 // speeds, and that it gives exactly the results of the plain step-by-step
 // search on random dictionaries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a game: the board, the stored and the resumed lists, music, the
 // immediate search and the clock; and boxes during the start.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding and deleting reference words, the renumbering of their files, and
 // editing a word's program list.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the reference word, the dispatch of clicks in ListProg, and which
 // list command runs in which mode.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's dictionary: "Словарь Программы" and "АвтоДополнение Словаря Программы".
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two word-list editors: opening, changing, deleting and adding entries,
 // and saving on OK only.
 #include <gtest/gtest.h>

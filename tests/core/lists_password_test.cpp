@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit password: the check behind "АвтоДополнение Словаря Программы" and
 // "Редактировать Список ...", its settings file, and furba-passwd.
 #include <fcntl.h>

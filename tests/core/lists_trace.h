@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the word-list tests: the order of beeps, sounds and boxes as one
 // line, and a file system that fails where a test tells it to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects and music shipped in data/: every WAV a short PCM file,
 // every MIDI file a well-formed Standard MIDI File of one to three minutes,
 // and every name the game plays present: the six effects, the six tracks and

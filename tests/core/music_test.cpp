@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music cycle, the "Музыка" and "Звук" switches, the sounds' missing and
 // unplayable files and the About box command.
 #include <gtest/gtest.h>

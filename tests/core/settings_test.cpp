@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings menu: reading numbers, game length, minimum word length, slow
 // mode and the use of the player's words.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak test: thousands of games on the fake clock with random reference
 // words, random answers to every box (OK or Cancel, typed text with blanks,
 // Cyrillic in any case, words that can and cannot be composed), ticks that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renumbering of word files on its own: the moves planned from a folder,
 // the journal's bytes, and what a start does with a journal it finds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save does to the file it replaces: the mode, owner and group it
 // gives, what it refuses an ordinary account, and how it saves through
 // symbolic links.

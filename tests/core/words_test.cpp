@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text rules, collation and the word-file format.
 #include <gtest/gtest.h>
 

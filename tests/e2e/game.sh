@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A short game played as a player plays it, through the real window and the
 # real boxes on a virtual X server: choose the second reference word with F9
 # and a click, start with F4 and resume the saved game, type two good words

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window on scaled screens: the program is started with QT_SCALE_FACTOR 1,
 # 1.5 and 2 on a virtual X server, and a screenshot of its window is taken at
 # each factor. The window must be the client area 636 x 441 and the menu bar

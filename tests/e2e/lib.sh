@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared parts of the end-to-end tests, sourced by them (not a test itself):
 # a virtual X server, a scratch copy of the program folder, the program started
 # in it, its windows and boxes found, screenshots, pixel checks, and failing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the player sees of the program's own rules of the desktop, through the
 # real program:
 # - with no screen it writes one clear Russian line to standard error and ends

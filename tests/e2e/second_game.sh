@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two games on one folder: while the first runs, a second start shows its box
 # and no main window, ends with status 1 once the box is closed, and leaves
 # every word file as it was; the first game runs on.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program in a scratch copy of its program folder on a virtual
 # X server, waits for its window, takes a screenshot and checks that the window
 # draws: its size, the menu bar's text and the reference word on the lime bar.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A dictionary the player's account cannot read: the game, run as the account
 # nobody in a program folder it may write, finds Library.txt owned by root
 # with mode 0600. At start-up a box says so. The player switches

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the game under a scratch prefix (not the one the build was
 # configured with) and checks what a desktop expects:
 # a self-contained, writable program folder, a launcher, a valid .desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with a 200 MB dictionary of garbage lines: the program must neither
 // crash nor hold much more than twice the file's size in memory. A plain
 // program, not a GoogleTest binary: the peak resident size of the whole process

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a player meets it: built with CPack, unpacked into a
 # scratch root (dpkg-deb -x) that is then made read-only, and played through
 # the real window under Xvfb by an ordinary account (nobody) with a HOME of its

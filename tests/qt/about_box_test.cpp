@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its texts, layout, where its wrapped texts break, and the word
 // list's licence behind a link.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word-list editor dialog driven for real: clicks, input boxes, OK and
 // Cancel, over a word file in a temporary folder.
 #include <QInputDialog>

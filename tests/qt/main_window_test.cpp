@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its layout and menu as the player sees them, and every
 // event reaching its handler once.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message and input boxes, the timer and the busy cursor.
 #include <QInputDialog>
 #include <QLineEdit>

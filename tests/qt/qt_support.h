@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the window tests: scripted answers to modal boxes and a main
 // window over fake sound, clock and timer in a temporary program folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a piece of a test as an ordinary account. Root passes every permission
 // check, so a test of what an account may not do runs its body in a forked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File operations that fail at the k-th call of one kind, with a given errno;
 // every other call goes to the real file system.

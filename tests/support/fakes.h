@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fake platform pieces for the core tests: scripted boxes, recorded beeps and
 // sounds, a clock moved by hand and ticks fired by hand.
