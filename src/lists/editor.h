@@ -36,6 +36,8 @@ class WordEditor {
   void ListBox1Click();  // change or delete the selected entry
   void BitBtn1Click();   // Дополнить
   void UpdateCount();
+  Dialogs& dialogs() { return dialogs_; }
+  Beeper& beeper() { return beeper_; }
 
  private:
   bool Open(const std::string& path);

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "lists/editor.h"
+#include "qt/guard.h"
 #include "qt/list_view.h"
 #include "qt/look.h"
 #include "qt/startup.h"
@@ -57,12 +58,14 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(add_, &QPushButton::clicked, this, [this] {
-    editor_.BitBtn1Click();
+    Guarded(editor_.beeper(), editor_.dialogs(), nullptr, [this] { editor_.BitBtn1Click(); });
     Refresh();
   });
   connect(list_, &ListBoxView::chosen, this, [this](int row) {
-    editor_.ListBox1.itemIndex = row;
-    editor_.ListBox1Click();
+    Guarded(editor_.beeper(), editor_.dialogs(), nullptr, [this, row] {
+      editor_.ListBox1.itemIndex = row;
+      editor_.ListBox1Click();
+    });
     Refresh();
   });
 }

@@ -13,6 +13,7 @@
 
 #include <new>
 
+#include "qt/guard.h"
 #include "qt/list_view.h"
 #include "qt/look.h"
 #include "words/cp1251.h"
@@ -191,22 +192,8 @@ void MainWindow::Run(const char* name, const std::function<void()>& handler) {
   // newer one: the outer handler may have changed it.
   if (depth_ == 0) PushEdit1();
   ++depth_;
-  // No exception leaves a handler: the command stops, the player is told, and
-  // the game goes on.
-  std::string reason;
-  try {
-    handler();
-  } catch (const std::bad_alloc&) {
-    reason = W("не хватает памяти");
-  } catch (...) {
-    reason = W("внутренняя ошибка");
-  }
-  if (!reason.empty()) {
-    form_.platform().cursor.SetBusy(false);
-    form_.Beep(kBeepCriticalStop);
-    form_.Box(BoxKind::Error, W("Ой ! Команда сорвалась (") + reason +
-                                  W(") и НЕ выполнена до конца. Игра продолжается."));
-  }
+  Platform& platform = form_.platform();
+  Guarded(platform.beeper, platform.dialogs, &platform.cursor, handler);
   --depth_;
   Refresh();
   emit handled(QString::fromLatin1(name));

@@ -62,8 +62,9 @@ bool ReadLine(std::string& line) {
   return true;
 }
 
+// Echo goes off before the prompt shows, so that nothing typed in answer to
+// the prompt is ever echoed or thrown away by the switch.
 bool AskHidden(const char* prompt, std::string& line) {
-  Say(prompt);
   termios quiet{};
   if (::tcgetattr(STDIN_FILENO, &g_saved) != 0) return false;
   quiet = g_saved;
@@ -74,6 +75,7 @@ bool AskHidden(const char* prompt, std::string& line) {
     g_echoOff = 0;
     return false;
   }
+  Say(prompt);
   const bool ok = ReadLine(line);
   RestoreEcho();
   return ok;

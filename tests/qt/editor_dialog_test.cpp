@@ -263,3 +263,47 @@ TEST_F(EditorDialogTest, EntriesAreThirteenPixelsHighAndTheCaptionIsTheEditors) 
 
 }  // namespace
 }  // namespace furba::test
+
+namespace furba::test {
+namespace {
+
+// Real boxes, except that an input box runs out of memory.
+class OutOfMemoryInInput : public qt::QtDialogs {
+ public:
+  bool InputBox(const std::string&, const std::string&, std::string&, bool) override { throw std::bad_alloc(); }
+};
+
+// What "Дополнить" throws stops at the dialog: a beep and a box, and the
+// dialog stays open with its list as it was.
+TEST(EditorDialogGuard, AThrowingButtonIsToldAndTheDialogStaysOpen) {
+  TempDir dir;
+  dir.WriteWords("Library.txt", {"кот"});
+  OutOfMemoryInInput dialogs;
+  FakeBeeper beeper;
+  WordEditor editor{dialogs, beeper, C("Словарь Программы"), false};
+  QString told;
+  bool stillOpen = false;
+  QStringList after;
+  OnModal<EditorDialog>([&](EditorDialog* d) {
+    OnModal<QMessageBox>([&](QMessageBox* b) {
+      told = b->text();
+      b->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(d->addButton(), Qt::LeftButton);
+    stillOpen = d->isVisible();
+    auto* m = d->list()->model();
+    for (int i = 0; i < m->rowCount(); ++i) after << m->index(i, 0).data().toString();
+    QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+  });
+  const bool saved = editor.Edit(dir / "Library.txt", [](const WordList& list, const std::string& path) {
+    return static_cast<bool>(SaveWordList(list, path));
+  });
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(told, QStringLiteral("Ой ! Команда сорвалась (не хватает памяти) и НЕ выполнена до конца. Игра продолжается."));
+  EXPECT_EQ(beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(after, (QStringList{"кот"}));
+}
+
+}  // namespace
+}  // namespace furba::test

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt/guard.h"
+
+#include <new>
+#include <string>
+
+#include "words/cp1251.h"
+
+namespace furba::qt {
+
+void Guarded(Beeper& beeper, Dialogs& dialogs, Cursor* cursor, const std::function<void()>& handler) {
+  std::string reason;
+  try {
+    handler();
+  } catch (const std::bad_alloc&) {
+    reason = W("не хватает памяти");
+  } catch (...) {
+    reason = W("внутренняя ошибка");
+  }
+  if (reason.empty()) return;
+  if (cursor != nullptr) cursor->SetBusy(false);
+  beeper.MessageBeep(kBeepCriticalStop);
+  dialogs.MessageBox(BoxKind::Error,
+                     W("Ой ! Команда сорвалась (") + reason + W(") и НЕ выполнена до конца. Игра продолжается."),
+                     BoxButtons::Ok);
+}
+
+}  // namespace furba::qt
