@@ -14,7 +14,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "its dictionary. At the end the lists are compared with a teasing verdict,\n"
     "and the program learns the player's words. The game is in Russian.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(FURBA_PACKAGE_MAINTAINER "Furba developers <furba@users.noreply.github.com>"
+set(FURBA_PACKAGE_MAINTAINER "Furba developers <furba@example.org>"
     CACHE STRING "The Debian package's Maintainer field")
 set(CPACK_PACKAGE_CONTACT "${FURBA_PACKAGE_MAINTAINER}")
 # The install runs with DESTDIR into CPack's staging folder, so the launcher
@@ -29,8 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds its window-system plugin at run time, so shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The music's sound font and the beeps' sound theme; without them the game
-# plays on, silent where they would sound.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont, sound-theme-freedesktop")
+# The music's sound font, the beeps' sound theme and Qt's Russian texts for
+# the standard buttons; without them the game plays on, silent where they
+# would sound and with the buttons' English texts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont, sound-theme-freedesktop, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
