@@ -49,12 +49,33 @@ std::unique_ptr<QApplication> MakeApplication() {
   return app;
 }
 
+namespace {
+
+// Qt's Russian translation leaves the OK button in Latin letters; the
+// platform's Russian OK is written in Cyrillic ones. Asked before Qt's own
+// translation, this one answers for that text alone.
+class CyrillicOk final : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(sourceText, "OK") == 0)
+      return QStringLiteral("ОК");
+    return {};
+  }
+};
+
+}  // namespace
+
 void InstallRussianButtons(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);
   if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(translator);
   else
     delete translator;
+  // Installed last, so asked first.
+  QCoreApplication::installTranslator(new CyrillicOk(&app));
 }
 
 QString StandardButtonText(QDialogButtonBox::StandardButton button) {

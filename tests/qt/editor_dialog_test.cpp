@@ -229,7 +229,7 @@ TEST_F(EditorDialogTest, LayoutOfBothEditors) {
     EXPECT_EQ(d.cancelButton()->geometry(), QRect(232, 368, 77, 33));
     EXPECT_EQ(d.addButton()->geometry(), QRect(96, 368, 121, 33));
     EXPECT_EQ(d.addButton()->text(), QStringLiteral("Дополнить"));
-    EXPECT_EQ(d.okButton()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(d.okButton()->text(), QStringLiteral("ОК"));
     EXPECT_EQ(d.cancelButton()->text(), QStringLiteral("Отмена"));
     EXPECT_FALSE(d.addButton()->icon().isNull());
     EXPECT_EQ(d.list()->geometry(), QRect(16, 16, 281, 321));

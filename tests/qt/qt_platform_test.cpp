@@ -52,8 +52,8 @@ TEST(QtDialogsTest, MessageBoxesHaveTheirKindButtonsAndAnswers) {
   }
 }
 
-// Qt's own Russian translation names the standard buttons: Cancel is
-// "Отмена"; OK stays "OK", as that translation has it.
+// The standard buttons read as the platform's Russian ones: Cancel is
+// "Отмена" (Qt's own translation) and OK is "ОК" in Cyrillic letters.
 TEST(QtDialogsTest, StandardButtonsReadInRussian) {
   qt::QtDialogs dialogs;
   QStringList boxButtons, inputButtons;
@@ -68,9 +68,9 @@ TEST(QtDialogsTest, StandardButtonsReadInRussian) {
   });
   std::string text;
   dialogs.InputBox(C("Новое Слово"), C("Введите Слово :"), text, false);
-  EXPECT_EQ(boxButtons, (QStringList{"OK", "Отмена"}));
+  EXPECT_EQ(boxButtons, (QStringList{"ОК", "Отмена"}));
   inputButtons.sort();
-  EXPECT_EQ(inputButtons, (QStringList{"OK", "Отмена"}));
+  EXPECT_EQ(inputButtons, (QStringList{"ОК", "Отмена"}));
 }
 
 TEST(QtDialogsTest, InputBoxShowsItsTextsAndMasksPasswords) {
