@@ -5,7 +5,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure asan fuzz bench install package clean
+.PHONY: run test build deps configure asan fuzz tidy bench install package clean
 
 deps:
 	@bash scripts/install-deps
@@ -30,6 +30,10 @@ asan:
 
 fuzz: deps
 	@bash scripts/run-fuzz
+
+# clang-tidy over src/ with the checks in .clang-tidy; fails on any finding.
+tidy: build
+	@bash scripts/run-clang-tidy $(BUILD)
 
 bench: build
 	$(BUILD)/bench/furba_bench

@@ -180,7 +180,7 @@ bool HasMidiExtension(const std::string& path) {
 // The music stream. MIDI files go through FluidSynth, which "plays" a damaged
 // file for a few milliseconds: such a file is refused on open, and a MIDI play
 // ending within a second is reported as a failure, not as a natural end.
-class MusicPlayer : public Player {
+class MusicPlayer final : public Player {
  public:
   using Player::Player;
   ~MusicPlayer() override { Unload(); }
@@ -230,7 +230,7 @@ class MusicPlayer : public Player {
 };
 
 // The effects: one mixer channel, so a new effect cuts the old one off.
-class EffectPlayer : public Player {
+class EffectPlayer final : public Player {
  public:
   using Player::Player;
   ~EffectPlayer() override { Unload(); }

@@ -64,7 +64,7 @@ class QtTimer : public Timer {
 };
 
 // The hourglass over the program's windows while busy.
-class QtCursor : public Cursor {
+class QtCursor final : public Cursor {
  public:
   ~QtCursor() override;
   void SetBusy(bool busy) override;

@@ -7,13 +7,13 @@
 // own folder).
 //
 //   furba-passwd [folder]
-#include <signal.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -19,6 +19,7 @@ void TrimSpaces(std::string& s) {
 
 void UpperChar(char& c) {
   const auto b = static_cast<unsigned char>(c);
+  // NOLINTNEXTLINE(bugprone-branch-clone): Cyrillic and Latin letters, each its own range
   if (b >= 0xE0) {
     c = static_cast<char>(b - 0x20);
   } else if (b == 0xB8) {
@@ -30,6 +31,7 @@ void UpperChar(char& c) {
 
 void LowerChar(char& c) {
   const auto b = static_cast<unsigned char>(c);
+  // NOLINTNEXTLINE(bugprone-branch-clone): Cyrillic and Latin letters, each its own range
   if (b >= 0xC0 && b <= 0xDF) {
     c = static_cast<char>(b + 0x20);
   } else if (b == 0xA8) {

@@ -217,6 +217,7 @@ int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
     ::unlink(to.c_str());
     return -err;
   }
+  // NOLINTNEXTLINE(misc-redundant-expression): ENOTSUP is EOPNOTSUPP on Linux only
   if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return -errno;
   // Nor hard links: look first, then rename.
   struct stat st {};
