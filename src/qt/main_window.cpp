@@ -16,11 +16,9 @@
 #include "qt/guard.h"
 #include "qt/list_view.h"
 #include "qt/look.h"
-#include "words/cp1251.h"
+#include "qt/text.h"
 
 namespace furba::qt {
-
-static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 static const QString kTitle = QStringLiteral("Ф У Р Б А");
 
@@ -83,7 +81,7 @@ void MainWindow::BuildClient() {
   listUser_->setGeometry(360, 88, 249, 265);
   edit1_ = new QLineEdit(client_);
   edit1_->setGeometry(360, 64, 249, 24);
-  edit1_->setMaxLength(255);
+  edit1_->setMaxLength(static_cast<int>(kMaxWord));
   listProg_ = new ListBoxView(form_.ListProg, 16, client_);
   listProg_->setGeometry(24, 104, 249, 289);
   bitBtn1_ = new QPushButton(client_);
@@ -111,7 +109,7 @@ void MainWindow::BuildClient() {
 }
 
 QMenu* MainWindow::AddMenu(QMenu* parent, TMenuItem& item) {
-  QMenu* m = parent ? parent->addMenu(Q(item.caption)) : menuBar()->addMenu(Q(item.caption));
+  QMenu* m = parent ? parent->addMenu(FromCp1251(item.caption)) : menuBar()->addMenu(FromCp1251(item.caption));
   m->setFont(SystemFont());
   m->setStyle(menuStyle_);
   menuItems_.push_back({&item, m->menuAction(), m, false});
@@ -120,7 +118,7 @@ QMenu* MainWindow::AddMenu(QMenu* parent, TMenuItem& item) {
 
 QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, std::function<void()> click, const char* name,
                              bool checkable) {
-  QAction* a = menu ? menu->addAction(Q(item.caption)) : menuBar()->addAction(Q(item.caption));
+  QAction* a = menu ? menu->addAction(FromCp1251(item.caption)) : menuBar()->addAction(FromCp1251(item.caption));
   if (!item.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
   a->setCheckable(checkable);
   TMenuItem* model = &item;
@@ -184,7 +182,7 @@ QMenu* MainWindow::menu(const TMenuItem& item) const {
 }
 
 void MainWindow::PushEdit1() {
-  form_.Edit1.text = Utf8ToCp1251(edit1_->text().toStdString()).substr(0, 255);
+  form_.Edit1.text = ToCp1251Word(edit1_->text());
 }
 
 void MainWindow::Run(const char* name, const std::function<void()>& handler) {
@@ -227,7 +225,7 @@ void MainWindow::Refresh() {
   const TLabel* models[] = {&form_.Label1, &form_.Label2, &form_.Label3, &form_.Label4,
                             &form_.Label5, &form_.Label6};
   for (size_t i = 0; i < labels_.size(); ++i) {
-    const QString text = Q(models[i]->caption);
+    const QString text = FromCp1251(models[i]->caption);
     if (labels_[i]->text() != text) labels_[i]->setText(text);
     labels_[i]->setVisible(models[i]->visible);
     labels_[i]->setEnabled(models[i]->enabled);
@@ -239,19 +237,19 @@ void MainWindow::Refresh() {
   listProg_->Show();
 
   // Edit1 shows the model's text; what the player typed is the model's already.
-  if (Utf8ToCp1251(edit1_->text().toStdString()).substr(0, 255) != form_.Edit1.text)
-    edit1_->setText(Q(form_.Edit1.text));
+  if (ToCp1251Word(edit1_->text()) != form_.Edit1.text)
+    edit1_->setText(FromCp1251(form_.Edit1.text));
   edit1_->setVisible(form_.Edit1.visible);
   edit1_->setEnabled(form_.Edit1.enabled);
 
-  const QString caption = Q(form_.BitBtn1.caption);
+  const QString caption = FromCp1251(form_.BitBtn1.caption);
   if (bitBtn1_->text() != caption) bitBtn1_->setText(caption);
   bitBtn1_->setVisible(form_.BitBtn1.visible);
   bitBtn1_->setEnabled(form_.BitBtn1.enabled);
 
   for (const auto& b : menuItems_) {
     if (!b.fixedText) {
-      const QString text = Q(b.item->caption);
+      const QString text = FromCp1251(b.item->caption);
       if (b.menu) {
         if (b.menu->title() != text) b.menu->setTitle(text);
       } else if (b.action->text() != text) {
