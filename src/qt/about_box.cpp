@@ -49,7 +49,8 @@ TAboutBox::TAboutBox(QWidget* parent)
   small.setPixelSize(10);
   licence_->setFont(small);
   licence_->setTextFormat(Qt::RichText);
-  licence_->setText(QStringLiteral("<a href=\"licence\">%1</a>").arg(FromUtf8(about::kUtf8LicenceTitle).toHtmlEscaped()));
+  licence_->setText(
+      QStringLiteral("<a href=\"licence\">%1</a>").arg(FromUtf8(about::kUtf8LicenceTitle).toHtmlEscaped()));
   licence_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   licence_->setCursor(Qt::PointingHandCursor);
   connect(licence_, &QLabel::linkActivated, this, &TAboutBox::ShowLicence);
@@ -72,7 +73,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 }
 
 void TAboutBox::ShowLicence() {
-  QMessageBox box(QMessageBox::Information, FromUtf8(about::kUtf8LicenceTitle), FromUtf8(about::kUtf8Licence), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Information, FromUtf8(about::kUtf8LicenceTitle), FromUtf8(about::kUtf8Licence),
+                  QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.exec();
