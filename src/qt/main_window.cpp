@@ -129,7 +129,7 @@ QMenu* MainWindow::AddMenu(QMenu* parent, TMenuItem& item) {
 
 QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, Handler<void> click, bool checkable) {
   QAction* a = menu ? menu->addAction(FromCp1251(item.caption)) : menuBar()->addAction(FromCp1251(item.caption));
-  if (!item.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
+  if (!item.shortcut.empty()) a->setShortcut(QKeySequence(FromCp1251(item.shortcut)));
   a->setCheckable(checkable);
   TMenuItem* model = &item;
   connect(a, &QAction::triggered, this, [this, a, click, model] {
