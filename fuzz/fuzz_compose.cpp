@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t lf = input.find('\n');
   const std::string_view a = input.substr(0, lf);
   const std::string_view b = lf == std::string_view::npos ? std::string_view() : input.substr(lf + 1);
-  // Words as the game holds them (at most 255 bytes), as they are and in
+  // Words as the game holds them (at most kMaxWord bytes), as they are and in
   // comparison form, the form every caller passes.
   const std::string candidate = furba::ShortString(a);
   const std::string reference = furba::ShortString(b);

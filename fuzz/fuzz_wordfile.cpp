@@ -23,7 +23,7 @@ namespace {
 
 // The line rules, written apart from the loader, as a walk over the bytes: a
 // line ends at CR LF, LF or CR; a last line without an end counts; byte 26 ends
-// the text; a line keeps its first 255 bytes.
+// the text; a line keeps its first kMaxWord bytes.
 std::vector<std::string> ReferenceLines(std::string_view bytes) {
   std::vector<std::string> lines;
   std::string line;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "words/text.h"
+
 namespace furba {
 namespace {
 
@@ -87,13 +89,13 @@ size_t WordIndex::Find(std::string_view word, uint32_t hash) const {
 
 bool WordIndex::Contains(std::string_view word) const {
   if (tags_.empty()) return false;
-  word = word.substr(0, 255);
+  word = word.substr(0, kMaxWord);
   return tags_[Find(word, Hash(word))] != 0;
 }
 
 bool WordIndex::Insert(std::string_view word) {
   if ((size_ + 1) * 2 > tags_.size()) Grow();
-  word = word.substr(0, 255);
+  word = word.substr(0, kMaxWord);
   const uint32_t hash = Hash(word);
   const size_t i = Find(word, hash);
   if (tags_[i] != 0) return false;

@@ -16,7 +16,7 @@ class WordIndex {
   // Forgets every word; keeps the memory for the next game unless asked not to.
   void Clear(bool release = false);
   void Reserve(size_t words);
-  // True when the word was not there yet (it is now). Words are cut to 255 bytes.
+  // True when the word was not there yet (it is now). Words are cut to kMaxWord bytes.
   bool Insert(std::string_view word);
   bool Contains(std::string_view word) const;
   size_t Size() const { return size_; }

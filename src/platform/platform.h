@@ -23,7 +23,7 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // A modal message box. Closing it by Escape or the title bar answers Cancel.
   virtual BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) = 0;
-  // A modal input box starting with `text`; on OK the edited text (at most 255
+  // A modal input box starting with `text`; on OK the edited text (at most kMaxWord
   // bytes) is put back in `text` and true returned. `masked` hides what is typed.
   virtual bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,
                         bool masked) = 0;

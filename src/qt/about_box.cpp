@@ -8,17 +8,16 @@
 
 #include "qt/look.h"
 #include "qt/startup.h"
+#include "qt/text.h"
 #include "settings/about.h"
 
 namespace furba::qt {
-
-static QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowSystemMenuHint) {
   setModal(true);
-  setWindowTitle(Q(about::kCaption));
+  setWindowTitle(FromUtf8(about::kUtf8Caption));
   setFixedSize(302, 376);
   setFont(SystemFont());
 
@@ -37,11 +36,11 @@ TAboutBox::TAboutBox(QWidget* parent)
   // one pixel up and left of the black one, which is drawn over it. DejaVu's
   // letters are wider than those of the old 11-pixel font: the title and the
   // version start further left, so that the title ends clear of the bevel.
-  MakeLabel(panel, {82, 16, 194, 13}, bold, left, Qt::white, {})->setText(Q(about::kProductName));
-  MakeLabel(panel, {83, 17, 194, 13}, bold, left, Qt::black, {})->setText(Q(about::kProductName));
-  MakeLabel(panel, {82, 40, 170, 13}, bold, left, Qt::black, {})->setText(Q(about::kVersion));
-  MakeLabel(panel, {6, 72, 227, 13}, bold, left, Qt::white, {})->setText(Q(about::kCredit));
-  MakeLabel(panel, {7, 73, 227, 13}, bold, left, Qt::black, {})->setText(Q(about::kCredit));
+  MakeLabel(panel, {82, 16, 194, 13}, bold, left, Qt::white, {})->setText(FromUtf8(about::kUtf8ProductName));
+  MakeLabel(panel, {83, 17, 194, 13}, bold, left, Qt::black, {})->setText(FromUtf8(about::kUtf8ProductName));
+  MakeLabel(panel, {82, 40, 170, 13}, bold, left, Qt::black, {})->setText(FromUtf8(about::kUtf8Version));
+  MakeLabel(panel, {6, 72, 227, 13}, bold, left, Qt::white, {})->setText(FromUtf8(about::kUtf8Credit));
+  MakeLabel(panel, {7, 73, 227, 13}, bold, left, Qt::black, {})->setText(FromUtf8(about::kUtf8Credit));
 
   // The word list's licence, a small link under the credit line.
   licence_ = new QLabel(panel);
@@ -50,7 +49,8 @@ TAboutBox::TAboutBox(QWidget* parent)
   small.setPixelSize(10);
   licence_->setFont(small);
   licence_->setTextFormat(Qt::RichText);
-  licence_->setText(QStringLiteral("<a href=\"licence\">%1</a>").arg(Q(about::kLicenceTitle).toHtmlEscaped()));
+  licence_->setText(
+      QStringLiteral("<a href=\"licence\">%1</a>").arg(FromUtf8(about::kUtf8LicenceTitle).toHtmlEscaped()));
   licence_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   licence_->setCursor(Qt::PointingHandCursor);
   connect(licence_, &QLabel::linkActivated, this, &TAboutBox::ShowLicence);
@@ -58,11 +58,11 @@ TAboutBox::TAboutBox(QWidget* parent)
   // The two texts wrap so that their hyphen-and-blank breaks ("Поль- ",
   // "разре- ", "допол- ") end lines: both are a little wider than in the old
   // layout, and the rules are in the dialog's 13-pixel font without bold.
-  MakeLabel(panel, {5, 112, 271, 97}, bold, left, Qt::black, {}, true)->setText(Q(about::kComments));
+  MakeLabel(panel, {5, 112, 271, 97}, bold, left, Qt::black, {}, true)->setText(FromUtf8(about::kUtf8Comments));
   QFont rules = SystemFont();
   rules.setBold(false);
   MakeLabel(panel, {5, 208, 271, 105}, rules, left, palette().color(QPalette::WindowText), {}, true)
-      ->setText(Q(about::kRules));
+      ->setText(FromUtf8(about::kUtf8Rules));
 
   ok_ = new QPushButton(StandardButtonText(QDialogButtonBox::Ok), this);
   ok_->setGeometry(111, 338, 77, 27);
@@ -73,7 +73,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 }
 
 void TAboutBox::ShowLicence() {
-  QMessageBox box(QMessageBox::Information, Q(about::kLicenceTitle), Q(about::kLicence), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Information, FromUtf8(about::kUtf8LicenceTitle), FromUtf8(about::kUtf8Licence),
+                  QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.exec();

@@ -10,11 +10,9 @@
 #include "qt/list_view.h"
 #include "qt/look.h"
 #include "qt/startup.h"
-#include "words/cp1251.h"
+#include "qt/text.h"
 
 namespace furba::qt {
-
-static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -71,14 +69,14 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
 }
 
 void EditorDialog::Refresh() {
-  setWindowTitle(Q(editor_.Caption));
-  count_->setText(Q(editor_.Label1.caption));
+  setWindowTitle(FromCp1251(editor_.Caption));
+  count_->setText(FromCp1251(editor_.Label1.caption));
   list_->Show();
 }
 
 bool EditorDialog::Run() {
-  setWindowTitle(Q(editor_.Caption));
-  count_->setText(Q(editor_.Label1.caption));
+  setWindowTitle(FromCp1251(editor_.Caption));
+  count_->setText(FromCp1251(editor_.Label1.caption));
   list_->Reload();
   list_->scrollToTop();
   ok_->setFocus();

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-#include "words/cp1251.h"
+#include "qt/text.h"
 
 namespace furba::qt {
 
@@ -24,7 +24,7 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const {
   // A handler may have changed the list while a box it shows lets the view
   // repaint: rows past the list's end show empty until the next Sync.
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.Count()) return {};
-  return QString::fromStdString(Cp1251ToUtf8(list_.View(index.row())));
+  return FromCp1251(list_.View(index.row()));
 }
 
 bool WordListModel::Sync() {

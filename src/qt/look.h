@@ -18,9 +18,9 @@ QFont SystemFont();
 // "MS Sans Serif" 11 px: DejaVu Sans at the same pixel height.
 QFont SansSerif11(bool bold);
 
-inline const QColor kLime{0, 255, 0};
-inline const QColor kBlue{0, 0, 255};
-inline const QColor kRed{255, 0, 0};
+inline const QColor kLime{0x00, 0xFF, 0x00};
+inline const QColor kBlue{0x00, 0x00, 0xFF};
+inline const QColor kRed{0xFF, 0x00, 0x00};
 
 // A picture drawn from an SVG resource at its own size (left and top aligned,
 // clipped to the widget) or stretched over the widget; rendered for the

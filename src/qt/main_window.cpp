@@ -16,11 +16,9 @@
 #include "qt/guard.h"
 #include "qt/list_view.h"
 #include "qt/look.h"
-#include "words/cp1251.h"
+#include "qt/text.h"
 
 namespace furba::qt {
-
-static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 static const QString kTitle = QStringLiteral("Ф У Р Б А");
 
@@ -56,34 +54,39 @@ void MainWindow::BuildClient() {
   setCentralWidget(client_);
 
   // Pictures and labels in creation order, which is their drawing order; the
-  // lists, the edit box and the button lie above them.
-  auto picture = [this](const char* res, QPoint at) {
+  // lists, the edit box and the button lie above them. Each widget is made from
+  // its model and named after it: FURBA_MODEL(Label1) gives both.
+#define FURBA_MODEL(member) form_.member, QStringLiteral(#member)
+  auto picture = [this](const TImage& model, const QString& name, const char* res, QPoint at) {
     auto* p = new SvgPicture(QString::fromLatin1(res), false, client_);
+    p->setObjectName(name);
     p->setGeometry(QRect(at, p->pictureSize()));
-    images_.push_back(p);
+    images_.push_back({&model, p});
     return p;
   };
   const QFont sys = SystemFont();
   const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
-  auto label = [&](QRect r, Qt::Alignment a, QColor text, QColor back) {
-    labels_.push_back(MakeLabel(client_, r, sys, a, text, back));
+  auto label = [&](const TLabel& model, const QString& name, QRect r, Qt::Alignment a, QColor text, QColor back) {
+    QLabel* l = MakeLabel(client_, r, sys, a, text, back);
+    l->setObjectName(name);
+    labels_.push_back({&model, l});
   };
-  picture(":/background.svg", {0, 0})->resize(kClientWidth, kClientHeight);  // unscaled, clipped
-  picture(":/scroll.svg", {16, 80})->resize(289, 345);
-  label({224, 8, 305, 25}, centre, Qt::black, kLime);                             // Label1
-  label({32, 392, 241, 16}, centre, Qt::black, Qt::white);                        // Label2
-  label({360, 352, 241, 16}, centre, Qt::black, Qt::white);                       // Label3
-  picture(":/clock.svg", {232, 40});                                               // Image3
-  label({252, 104, 44, 17}, Qt::AlignLeft | Qt::AlignTop, kRed, {});               // Label4
-  label({16, 384, 313, 41}, centre, Qt::white, {});                                // Label5
-  label({248, 80, 44, 16}, centre, Qt::black, {});                                 // Label6
-  // Image order: 1 background, 2 scroll, 3 clock.
+  picture(FURBA_MODEL(Image1), ":/background.svg", {0, 0})->resize(kClientWidth, kClientHeight);  // unscaled, clipped
+  picture(FURBA_MODEL(Image2), ":/scroll.svg", {16, 80})->resize(289, 345);
+  label(FURBA_MODEL(Label1), {224, 8, 305, 25}, centre, Qt::black, kLime);
+  label(FURBA_MODEL(Label2), {32, 392, 241, 16}, centre, Qt::black, Qt::white);
+  label(FURBA_MODEL(Label3), {360, 352, 241, 16}, centre, Qt::black, Qt::white);
+  picture(FURBA_MODEL(Image3), ":/clock.svg", {232, 40});
+  label(FURBA_MODEL(Label4), {252, 104, 44, 17}, Qt::AlignLeft | Qt::AlignTop, kRed, {});
+  label(FURBA_MODEL(Label5), {16, 384, 313, 41}, centre, Qt::white, {});
+  label(FURBA_MODEL(Label6), {248, 80, 44, 16}, centre, Qt::black, {});
+#undef FURBA_MODEL
 
   listUser_ = new ListBoxView(form_.ListUser, 16, client_);
   listUser_->setGeometry(360, 88, 249, 265);
   edit1_ = new QLineEdit(client_);
   edit1_->setGeometry(360, 64, 249, 24);
-  edit1_->setMaxLength(255);
+  edit1_->setMaxLength(static_cast<int>(kMaxWord));
   listProg_ = new ListBoxView(form_.ListProg, 16, client_);
   listProg_->setGeometry(24, 104, 249, 289);
   bitBtn1_ = new QPushButton(client_);
@@ -96,79 +99,111 @@ void MainWindow::BuildClient() {
 
   connect(edit1_, &QLineEdit::textEdited, this, [this] { PushEdit1(); });
   connect(listUser_, &ListBoxView::chosen, this, [this](int row) {
-    Run("ListUserClick", [&] {
-      form_.ListUser.itemIndex = row;
-      form_.ListUserClick();
-    });
+    Run(FURBA_HANDLER(ListUserClick), [&] { form_.ListUser.itemIndex = row; });
   });
   connect(listProg_, &ListBoxView::chosen, this, [this](int row) {
-    Run("ListProgClick", [&] {
-      form_.ListProg.itemIndex = row;
-      form_.ListProgClick();
-    });
+    Run(FURBA_HANDLER(ListProgClick), [&] { form_.ListProg.itemIndex = row; });
   });
-  connect(bitBtn1_, &QPushButton::clicked, this, [this] { Run("BitBtn1Click", [this] { form_.BitBtn1Click(); }); });
+  connect(bitBtn1_, &QPushButton::clicked, this, [this] { Run(FURBA_HANDLER(BitBtn1Click)); });
+}
+
+QLabel* MainWindow::label(int n) const {
+  for (const auto& b : labels_)
+    if (b.widget->objectName() == QStringLiteral("Label%1").arg(n)) return b.widget;
+  return nullptr;
+}
+
+SvgPicture* MainWindow::image(int n) const {
+  for (const auto& b : images_)
+    if (b.widget->objectName() == QStringLiteral("Image%1").arg(n)) return b.widget;
+  return nullptr;
 }
 
 QMenu* MainWindow::AddMenu(QMenu* parent, TMenuItem& item) {
-  QMenu* m = parent ? parent->addMenu(Q(item.caption)) : menuBar()->addMenu(Q(item.caption));
+  QMenu* m = parent ? parent->addMenu(FromCp1251(item.caption)) : menuBar()->addMenu(FromCp1251(item.caption));
   m->setFont(SystemFont());
   m->setStyle(menuStyle_);
   menuItems_.push_back({&item, m->menuAction(), m, false});
   return m;
 }
 
-QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, std::function<void()> click, const char* name,
-                             bool checkable) {
-  QAction* a = menu ? menu->addAction(Q(item.caption)) : menuBar()->addAction(Q(item.caption));
-  if (!item.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
+QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, Handler<void> click, bool checkable) {
+  QAction* a = menu ? menu->addAction(FromCp1251(item.caption)) : menuBar()->addAction(FromCp1251(item.caption));
+  if (!item.shortcut.empty()) a->setShortcut(QKeySequence(FromCp1251(item.shortcut)));
   a->setCheckable(checkable);
   TMenuItem* model = &item;
-  connect(a, &QAction::triggered, this, [this, a, handler = std::move(click), name, model] {
+  connect(a, &QAction::triggered, this, [this, a, click, model] {
     // The check mark is the model's: undo Qt's own toggle before the handler.
     if (a->isCheckable()) a->setChecked(model->checked);
-    Run(name, handler);
+    Run(click);
   });
   menuItems_.push_back({&item, a, nullptr, false});
   return a;
 }
 
+namespace {
+
+// One row of the menu: what it is, how deep it lies (0 on the menu bar, 1 in a
+// menu, 2 in a submenu), its item's model and, for a command, its handler.
+struct MenuRow {
+  enum Kind : uint8_t { kMenu, kCommand, kCheck, kSeparator } kind;
+  int depth;
+  TMenuItem TForm1::*item;
+  Handler<void> click{};
+};
+
+// The menu from top to bottom.
+const MenuRow kMenu[] = {
+    {MenuRow::kMenu, 0, &TForm1::N1},  // Игра
+    {MenuRow::kCommand, 1, &TForm1::N2, FURBA_HANDLER(N2Click)},
+    {MenuRow::kCommand, 1, &TForm1::N8, FURBA_HANDLER(N8Click)},
+    {MenuRow::kCommand, 1, &TForm1::N10, FURBA_HANDLER(N10Click)},
+    {MenuRow::kCommand, 1, &TForm1::N9, FURBA_HANDLER(N9Click)},
+    {MenuRow::kMenu, 0, &TForm1::N12},  // Подготовка
+    {MenuRow::kCommand, 1, &TForm1::N14, FURBA_HANDLER(N14Click)},
+    {MenuRow::kMenu, 0, &TForm1::N13},  // Настройка
+    {MenuRow::kCommand, 1, &TForm1::N4, FURBA_HANDLER(N4Click)},
+    {MenuRow::kCommand, 1, &TForm1::N3, FURBA_HANDLER(N3Click)},
+    {MenuRow::kCommand, 1, &TForm1::N24, FURBA_HANDLER(N24Click)},
+    {MenuRow::kSeparator, 1, &TForm1::N18},
+    {MenuRow::kCheck, 1, &TForm1::N19, FURBA_HANDLER(N19Click)},
+    {MenuRow::kCheck, 1, &TForm1::N20, FURBA_HANDLER(N20Click)},
+    {MenuRow::kCheck, 1, &TForm1::N21, FURBA_HANDLER(N21Click)},
+    {MenuRow::kSeparator, 1, &TForm1::N7},
+    {MenuRow::kCheck, 1, &TForm1::N22, FURBA_HANDLER(N22Click)},
+    {MenuRow::kCommand, 1, &TForm1::N23, FURBA_HANDLER(N23Click)},
+    {MenuRow::kMenu, 1, &TForm1::N11},  // the reference list
+    {MenuRow::kCommand, 2, &TForm1::N15, FURBA_HANDLER(N15Click)},
+    {MenuRow::kCommand, 2, &TForm1::N16, FURBA_HANDLER(N16Click)},
+    {MenuRow::kCommand, 2, &TForm1::N17, FURBA_HANDLER(N17Click)},
+    {MenuRow::kCommand, 0, &TForm1::N5, FURBA_HANDLER(N5Click)},  // ?
+};
+
+}  // namespace
+
 void MainWindow::BuildMenu() {
   menuStyle_ = new MenuStyle();
   menuStyle_->setParent(this);
   menuBar()->setFont(SystemFont());
-  TForm1& f = form_;
-  QMenu* game = AddMenu(nullptr, f.N1);
-  AddItem(game, f.N2, [this] { form_.N2Click(); }, "N2Click");
-  AddItem(game, f.N8, [this] { form_.N8Click(); }, "N8Click");
+  // The menu each depth adds to; the menu bar's is none.
+  QMenu* under[3] = {nullptr, nullptr, nullptr};
+  for (const MenuRow& row : kMenu) {
+    TMenuItem& item = form_.*row.item;
+    QMenu* parent = under[row.depth];
+    switch (row.kind) {
+      case MenuRow::kMenu: under[row.depth + 1] = AddMenu(parent, item); break;
+      case MenuRow::kCommand: AddItem(parent, item, row.click, false); break;
+      case MenuRow::kCheck: AddItem(parent, item, row.click, true); break;
+      case MenuRow::kSeparator: parent->addSeparator(); break;
+    }
+  }
   // Enter submits the typed word wherever the focus is in the window. Its item
   // shows the key instead of the separator line its model describes.
-  QAction* enter = AddItem(game, f.N10, [this] { form_.N10Click(); }, "N10Click");
+  QAction* enter = action(form_.N10);
   enter->setText(QStringLiteral("Вставить слово\tEnter"));
   enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  menuItems_.back().fixedText = true;
-  AddItem(game, f.N9, [this] { form_.N9Click(); }, "N9Click");
-
-  QMenu* prep = AddMenu(nullptr, f.N12);
-  AddItem(prep, f.N14, [this] { form_.N14Click(); }, "N14Click");
-
-  QMenu* setup = AddMenu(nullptr, f.N13);
-  AddItem(setup, f.N4, [this] { form_.N4Click(); }, "N4Click");
-  AddItem(setup, f.N3, [this] { form_.N3Click(); }, "N3Click");
-  AddItem(setup, f.N24, [this] { form_.N24Click(); }, "N24Click");
-  setup->addSeparator();  // N18
-  AddItem(setup, f.N19, [this] { form_.N19Click(); }, "N19Click", true);
-  AddItem(setup, f.N20, [this] { form_.N20Click(); }, "N20Click", true);
-  AddItem(setup, f.N21, [this] { form_.N21Click(); }, "N21Click", true);
-  setup->addSeparator();  // N7
-  AddItem(setup, f.N22, [this] { form_.N22Click(); }, "N22Click", true);
-  AddItem(setup, f.N23, [this] { form_.N23Click(); }, "N23Click");
-  QMenu* refList = AddMenu(setup, f.N11);
-  AddItem(refList, f.N15, [this] { form_.N15Click(); }, "N15Click");
-  AddItem(refList, f.N16, [this] { form_.N16Click(); }, "N16Click");
-  AddItem(refList, f.N17, [this] { form_.N17Click(); }, "N17Click");
-
-  AddItem(nullptr, f.N5, [this] { form_.N5Click(); }, "N5Click");
+  for (auto& b : menuItems_)
+    if (b.item == &form_.N10) b.fixedText = true;
 }
 
 QAction* MainWindow::action(const TMenuItem& item) const {
@@ -184,7 +219,20 @@ QMenu* MainWindow::menu(const TMenuItem& item) const {
 }
 
 void MainWindow::PushEdit1() {
-  form_.Edit1.text = Utf8ToCp1251(edit1_->text().toStdString()).substr(0, 255);
+  form_.Edit1.text = ToCp1251Word(edit1_->text());
+}
+
+void MainWindow::Run(Handler<void> handler, const std::function<void()>& first) {
+  Run(handler.name, [&] {
+    if (first) first();
+    (form_.*handler.run)();
+  });
+}
+
+bool MainWindow::Run(Handler<bool> handler) {
+  bool result = false;  // a handler that failed answered nothing
+  Run(handler.name, [&] { result = (form_.*handler.run)(); });
+  return result;
 }
 
 void MainWindow::Run(const char* name, const std::function<void()>& handler) {
@@ -224,34 +272,31 @@ void MainWindow::ShowFocus() {
 
 void MainWindow::Refresh() {
   refreshing_ = true;
-  const TLabel* models[] = {&form_.Label1, &form_.Label2, &form_.Label3, &form_.Label4,
-                            &form_.Label5, &form_.Label6};
-  for (size_t i = 0; i < labels_.size(); ++i) {
-    const QString text = Q(models[i]->caption);
-    if (labels_[i]->text() != text) labels_[i]->setText(text);
-    labels_[i]->setVisible(models[i]->visible);
-    labels_[i]->setEnabled(models[i]->enabled);
+  for (const auto& [model, widget] : labels_) {
+    const QString text = FromCp1251(model->caption);
+    if (widget->text() != text) widget->setText(text);
+    widget->setVisible(model->visible);
+    widget->setEnabled(model->enabled);
   }
-  const TImage* pictures[] = {&form_.Image1, &form_.Image2, &form_.Image3};
-  for (size_t i = 0; i < images_.size(); ++i) images_[i]->setVisible(pictures[i]->visible);
+  for (const auto& [model, widget] : images_) widget->setVisible(model->visible);
 
   listUser_->Show();
   listProg_->Show();
 
   // Edit1 shows the model's text; what the player typed is the model's already.
-  if (Utf8ToCp1251(edit1_->text().toStdString()).substr(0, 255) != form_.Edit1.text)
-    edit1_->setText(Q(form_.Edit1.text));
+  if (ToCp1251Word(edit1_->text()) != form_.Edit1.text)
+    edit1_->setText(FromCp1251(form_.Edit1.text));
   edit1_->setVisible(form_.Edit1.visible);
   edit1_->setEnabled(form_.Edit1.enabled);
 
-  const QString caption = Q(form_.BitBtn1.caption);
+  const QString caption = FromCp1251(form_.BitBtn1.caption);
   if (bitBtn1_->text() != caption) bitBtn1_->setText(caption);
   bitBtn1_->setVisible(form_.BitBtn1.visible);
   bitBtn1_->setEnabled(form_.BitBtn1.enabled);
 
   for (const auto& b : menuItems_) {
     if (!b.fixedText) {
-      const QString text = Q(b.item->caption);
+      const QString text = FromCp1251(b.item->caption);
       if (b.menu) {
         if (b.menu->title() != text) b.menu->setTitle(text);
       } else if (b.action->text() != text) {
@@ -267,13 +312,11 @@ void MainWindow::Refresh() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-  bool mayClose = false;
-  Run("FormCloseQuery", [&] { mayClose = form_.FormCloseQuery(); });
-  if (!mayClose) {
+  if (!Run(FURBA_HANDLER(FormCloseQuery))) {
     e->ignore();
     return;
   }
-  Run("FormDestroy", [this] { form_.FormDestroy(); });
+  Run(FURBA_HANDLER(FormDestroy));
   e->accept();
 }
 

@@ -16,6 +16,15 @@ class QPushButton;
 
 namespace furba::qt {
 
+// A handler of TForm1 with its name, which the window's `handled` signal
+// carries. FURBA_HANDLER(N2Click) makes one, so that the name is written once.
+template <class Result>
+struct Handler {
+  const char* name;
+  Result (TForm1::*run)();
+};
+#define FURBA_HANDLER(h) (::furba::qt::Handler{#h, &::furba::TForm1::h})
+
 class ListBoxView;
 class MenuStyle;
 class SvgPicture;
@@ -36,10 +45,10 @@ class MainWindow : public QMainWindow {
   // state, check marks, list entries, Edit1's text and the focus.
   void Refresh();
 
-  // The widgets, for tests.
+  // The widgets, for tests. Each is named after its model: label(4) is Label4.
   QWidget* client() const { return client_; }
-  QLabel* label(int n) const { return labels_.at(static_cast<size_t>(n - 1)); }
-  SvgPicture* image(int n) const { return images_.at(static_cast<size_t>(n - 1)); }
+  QLabel* label(int n) const;
+  SvgPicture* image(int n) const;
   ListBoxView* listUser() const { return listUser_; }
   ListBoxView* listProg() const { return listProg_; }
   QLineEdit* edit1() const { return edit1_; }
@@ -62,9 +71,19 @@ class MainWindow : public QMainWindow {
     QMenu* menu;       // for a submenu
     bool fixedText;    // N10 shows its own text
   };
+  struct LabelBinding {
+    const TLabel* model;
+    QLabel* widget;
+  };
+  struct PictureBinding {
+    const TImage* model;
+    SvgPicture* widget;
+  };
   QMenu* AddMenu(QMenu* parent, TMenuItem& item);
-  QAction* AddItem(QMenu* menu, TMenuItem& item, std::function<void()> click, const char* name,
-                   bool checkable = false);
+  QAction* AddItem(QMenu* menu, TMenuItem& item, Handler<void> click, bool checkable);
+  // Runs a handler as Run does; `first` sets what it reads (a list's chosen entry).
+  void Run(Handler<void> handler, const std::function<void()>& first = {});
+  bool Run(Handler<bool> handler);
   void BuildMenu();
   void BuildClient();
   void PushEdit1();
@@ -74,8 +93,8 @@ class MainWindow : public QMainWindow {
 
   TForm1& form_;
   QWidget* client_ = nullptr;
-  std::vector<SvgPicture*> images_;
-  std::vector<QLabel*> labels_;
+  std::vector<PictureBinding> images_;
+  std::vector<LabelBinding> labels_;
   ListBoxView* listUser_ = nullptr;
   ListBoxView* listProg_ = nullptr;
   QLineEdit* edit1_ = nullptr;

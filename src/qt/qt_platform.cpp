@@ -9,11 +9,9 @@
 #include "lists/editor.h"
 #include "qt/about_box.h"
 #include "qt/editor_dialog.h"
-#include "words/cp1251.h"
+#include "qt/text.h"
 
 namespace furba::qt {
-
-static QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 void QtDialogs::AddEditor(EditorDialog* dialog) { editors_.emplace_back(dialog); }
 void QtDialogs::SetAbout(TAboutBox* box) { about_ = box; }
@@ -38,7 +36,7 @@ BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButton
   if (kind == BoxKind::Error) icon = QMessageBox::Critical;
   if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
   const bool withCancel = buttons == BoxButtons::OkCancel;
-  QMessageBox box(icon, QString(), Q(text),
+  QMessageBox box(icon, QString(), FromCp1251(text),
                   withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
@@ -54,15 +52,15 @@ bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, 
                          bool masked) {
   QInputDialog box(parent_);
   box.setInputMode(QInputDialog::TextInput);
-  box.setWindowTitle(Q(caption));
-  box.setLabelText(Q(prompt));
+  box.setWindowTitle(FromCp1251(caption));
+  box.setLabelText(FromCp1251(prompt));
   box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-  box.setTextValue(Q(text));
+  box.setTextValue(FromCp1251(text));
   Opening();
   const int r = box.exec();
   Closed();
   if (r != QDialog::Accepted) return false;
-  text = Utf8ToCp1251(box.textValue().toStdString()).substr(0, 255);
+  text = ToCp1251Word(box.textValue());
   return true;
 }
 

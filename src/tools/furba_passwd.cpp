@@ -123,7 +123,8 @@ const char* PasswordProblem(const std::string& typed, const std::string& passwor
   if (password.find(furba::kUnmappable) != std::string::npos) {
     return "в пароле есть знаки, которых нет в кодировке Windows-1251";
   }
-  if (password.size() > furba::kMaxWord) return "пароль длиннее 255 знаков";
+  static const std::string tooLong = "пароль длиннее " + std::to_string(furba::kMaxWord) + " знаков";
+  if (password.size() > furba::kMaxWord) return tooLong.c_str();
   return nullptr;
 }
 
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
   }
 
   // The game compares Windows-1251 text with the blanks around it trimmed.
-  // Its input box takes at most 255 letters of that code page, and no control
+  // Its input box takes at most kMaxWord letters of that code page, and no control
   // character: not even a tab, which moves to the next control.
   std::string password = furba::Utf8ToCp1251(typed);
   furba::TrimSpaces(password);

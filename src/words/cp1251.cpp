@@ -120,15 +120,15 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-std::string PathToCp1251(std::string_view path) {
+std::string PathToCp1251(std::string_view utf8Path) {
   std::string out;
-  out.reserve(path.size());
+  out.reserve(utf8Path.size());
   size_t i = 0;
-  while (i < path.size()) {
+  while (i < utf8Path.size()) {
     char32_t cp = 0;
     unsigned char b = 0;
-    if (!DecodeStrict(path, i, cp)) {
-      out += path[i++];
+    if (!DecodeStrict(utf8Path, i, cp)) {
+      out += utf8Path[i++];
     } else {
       out += UnicodeToCp1251(cp, b) ? static_cast<char>(b) : kUnmappable;
     }
@@ -159,19 +159,19 @@ bool UnicodeToCp1251(char32_t cp, unsigned char& out) {
   return false;
 }
 
-std::string Cp1251ToUtf8(std::string_view s) {
+std::string Cp1251ToUtf8(std::string_view cp1251) {
   std::string out;
-  out.reserve(s.size() * 2);
-  for (char c : s) AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+  out.reserve(cp1251.size() * 2);
+  for (char c : cp1251) AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
 
-std::string Utf8ToCp1251(std::string_view s, char unmappable) {
+std::string Utf8ToCp1251(std::string_view utf8, char unmappable) {
   std::string out;
-  out.reserve(s.size());
+  out.reserve(utf8.size());
   size_t i = 0;
-  while (i < s.size()) {
-    const char32_t cp = DecodeUtf8(s, i);
+  while (i < utf8.size()) {
+    const char32_t cp = DecodeUtf8(utf8, i);
     unsigned char b = 0;
     out += UnicodeToCp1251(cp, b) ? static_cast<char>(b) : unmappable;
   }

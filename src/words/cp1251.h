@@ -20,8 +20,8 @@ bool UnicodeToCp1251(char32_t cp, unsigned char& out);
 constexpr char kUnmappable = static_cast<char>(0x98);
 
 // Whole-text conversions.
-std::string Cp1251ToUtf8(std::string_view s);
-std::string Utf8ToCp1251(std::string_view s, char unmappable = kUnmappable);
+std::string Cp1251ToUtf8(std::string_view cp1251);
+std::string Utf8ToCp1251(std::string_view utf8, char unmappable = kUnmappable);
 
 // True when s is well-formed UTF-8: no stray or missing continuation bytes, no
 // overlong forms, surrogates or code points past U+10FFFF.
@@ -31,7 +31,7 @@ bool IsValidUtf8(std::string_view s);
 // well-formed UTF-8 sequence converts as text does, and every other byte is
 // taken as a Windows-1251 letter, the code page of names unpacked from archives
 // made on Windows ("\xC8\xE3\xF0\xE0" shows as "Игра").
-std::string PathToCp1251(std::string_view path);
+std::string PathToCp1251(std::string_view utf8Path);
 
 // A Windows-1251 text from a UTF-8 literal in our own source: W("Стоп").
 inline std::string W(std::string_view utf8) { return Utf8ToCp1251(utf8); }

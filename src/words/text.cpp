@@ -99,7 +99,7 @@ LetterCounts CountLetters(std::string_view word) {
   LetterCounts counts{};
   for (char c : word) {
     auto& n = counts[static_cast<unsigned char>(c)];
-    if (n < 255) ++n;
+    if (n < std::numeric_limits<LetterCounts::value_type>::max()) ++n;  // a count stays at its largest
   }
   return counts;
 }

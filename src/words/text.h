@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text rules every part of the game applies to words. A word is a string of
-// at most 255 Windows-1251 bytes; a character is one byte and a blank is 0x20.
+// at most kMaxWord Windows-1251 bytes; a character is one byte and a blank is 0x20.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace furba {
 
-constexpr size_t kMaxWord = 255;
+// The longest word, in bytes: a word's length is counted in one byte.
+constexpr size_t kMaxWord = std::numeric_limits<uint8_t>::max();
 
-// Cuts a text taken from a control or a list entry to its first 255 bytes.
+// Cuts a text taken from a control or a list entry to its first kMaxWord bytes.
 std::string ShortString(std::string_view s);
 
 void TrimSpaces(std::string& s);

@@ -51,7 +51,7 @@ std::string PlayerListName(int n);
 
 // Empties the list and reads the file's lines into it (lines end at CR LF, LF or
 // CR; a last line without an end counts; byte 26 ends the text; lines are cut to
-// 255 bytes; any other byte, NUL included, is kept as it is). Records in
+// kMaxWord bytes; any other byte, NUL included, is kept as it is). Records in
 // list.source what was read: a missing file (or no regular file) leaves the
 // list empty and is no error; a failed read, memory running out included,
 // leaves it empty and marked Failed. Never throws.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The item list of a list box: sorted or unsorted, count / get / add / insert /
-// delete / clear. Entries are Windows-1251 strings of at most 255 bytes.
+// delete / clear. Entries are Windows-1251 strings of at most kMaxWord bytes.
 //
 // Entries are kept compactly, as spans of one byte store, so that a dictionary
 // of millions of lines costs little more memory than its file.
@@ -38,7 +38,7 @@ class WordList {
   std::string operator[](int i) const { return Get(i); }
 
   // Sorted: inserted after the entries equal to it; unsorted: appended.
-  // Returns the entry's index. The text is cut to 255 bytes, and CR, LF and
+  // Returns the entry's index. The text is cut to kMaxWord bytes, and CR, LF and
   // byte 26, which no line of a word file can hold, become blanks.
   int Add(std::string_view s);
   // Insert at position i (0..Count()); for an unsorted list only.
@@ -48,7 +48,7 @@ class WordList {
   void DeleteRange(int first, int n);
   void Clear();
 
-  // One entry: where its bytes lie in the store, and how many (at most 255).
+  // One entry: where its bytes lie in the store, and how many (at most kMaxWord).
   struct Span {
     uint32_t offset;
     uint32_t length;

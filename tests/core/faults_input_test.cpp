@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Input at the edges: over-long typed text, characters Windows-1251 lacks,
-// control characters, entries of the full 255 bytes, empty and blank
+// control characters, entries of the full kMaxWord bytes, empty and blank
 // reference lists, numbers out of range. Each gets a clear refusal or the
 // right result, and every word file stays loadable and whole.
 #include <gtest/gtest.h>
@@ -40,11 +40,11 @@ TEST(EdgeInput, TypedWords) {
     std::string accepted;  // UTF-8 display form; empty when refused
     std::string refusal;   // the message, UTF-8, when refused ("" for a bare beep)
   } cases[] = {
-      // The first 255 bytes, in display form.
-      {"10,000 letters", std::string(10000, C("п")[0]), "", "НЕ правильное слово : П" + U(std::string(254, C("п")[0]))},
+      // The first kMaxWord bytes, in display form.
+      {"10,000 letters", std::string(10000, C("п")[0]), "", "НЕ правильное слово : П" + U(std::string(kMaxWord - 1, C("п")[0]))},
       {"a word then 9,997 blanks", C("пар") + std::string(9997, ' '), "Пар", ""},
       {"10,000 blanks", std::string(10000, ' '), "", ""},
-      {"a word past the 255th byte", std::string(255, ' ') + C("пар"), "", ""},
+      {"a word past the last byte a word holds", std::string(kMaxWord, ' ') + C("пар"), "", ""},
       {"a character Windows-1251 lacks", C("пар😀"), "", "НЕ правильное слово : Пар\xEF\xBF\xBD"},
       {"a tab inside", C("па\tр"), "", "НЕ правильное слово : Па\tр"},
       {"a tab around", C("\tпар"), "", "НЕ правильное слово : \tпар"},
@@ -122,53 +122,53 @@ TEST(EdgeInput, ControlCharactersNeverBreakAWordFile) {
   }
 }
 
-// ---- entries of the full 255 bytes ----
+// ---- entries of the full kMaxWord bytes ----
 
 TEST(EdgeInput, ReferenceAndDictionaryEntriesOf255Bytes) {
-  const std::string longWord = Repeat(C("ПАРОХОД"), 255);
+  const std::string longWord = Repeat(C("ПАРОХОД"), kMaxWord);
   Game g;
-  // The same word once more, 300 bytes long in the file: cut to 255 on loading.
+  // The same word once more, 300 bytes long in the file: cut to kMaxWord on loading.
   g.dir.Write("ListWord.txt", longWord + "\r\n" + Repeat(C("ПАРОХОД"), 300) + "\r\n");
-  g.dir.Write("Library.txt", C("Дар\r\n") + Repeat(C("пароход"), 255) + "\r\n" + Repeat(C("пароход"), 256) + "\r\n");
+  g.dir.Write("Library.txt", C("Дар\r\n") + Repeat(C("пароход"), kMaxWord) + "\r\n" + Repeat(C("пароход"), kMaxWord + 1) + "\r\n");
   TForm1& f = g.Start();
   ASSERT_EQ(f.Label1.caption, longWord);
   f.N2Click();
   ASSERT_TRUE(f.Playing);
   // Both dictionary entries are the word itself once cut: one joins.
   EXPECT_EQ(f.ListProg.items.Count(), 2);
-  f.Edit1.text = Repeat(C("пароход"), 255);
+  f.Edit1.text = Repeat(C("пароход"), kMaxWord);
   f.N10Click();
   f.Edit1.text = C("ход");
   f.N10Click();
   EXPECT_EQ(f.ListUser.items.Count(), 2);
   f.N8Click();
-  std::string shown = Repeat(C("пароход"), 255);
+  std::string shown = Repeat(C("пароход"), kMaxWord);
   shown[0] = C("П")[0];
   EXPECT_EQ(g.dir.Read("LWU1.txt"), shown + "\r\n" + C("Ход\r\n"));
   g.dialogs.Type("kolbex");
   f.N22Click();
   f.N9Click();
   // The learnt word keeps all its letters in both files.
-  EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), (Strings{"Дар", U(Repeat(C("пароход"), 255)), "Ход"}));
+  EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), (Strings{"Дар", U(Repeat(C("пароход"), kMaxWord)), "Ход"}));
   EXPECT_EQ(g.dir.ReadWords("Library.txt").size(), 4u);
-  for (const auto& w : g.dir.ReadWords("Library.txt")) EXPECT_LE(C(w).size(), 255u);
+  for (const auto& w : g.dir.ReadWords("Library.txt")) EXPECT_LE(C(w).size(), kMaxWord);
 
   // Added as a reference word and edited in the word-list editor.
   f.N8Click();
-  g.dialogs.inputs.push_back({true, U(Repeat(C("самолет"), 300))});  // the box gives 255
+  g.dialogs.inputs.push_back({true, U(Repeat(C("самолет"), 300))});  // the box gives kMaxWord
   f.N15Click();
-  EXPECT_EQ(g.dir.ReadWords("ListWord.txt").back(), U(Repeat(C("САМОЛЕТ"), 255)));
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt").back(), U(Repeat(C("САМОЛЕТ"), kMaxWord)));
   f.N8Click();
   g.dialogs.Type("kolbex");
   f.N17Click();
   g.dialogs.editor = [&](WordEditor& e) {
-    g.dialogs.inputs.push_back({true, U(Repeat(C("мол"), 255))});
+    g.dialogs.inputs.push_back({true, U(Repeat(C("мол"), kMaxWord))});
     e.BitBtn1Click();
     return true;
   };
   f.ListProg.itemIndex = 2;
   f.ListProgClick();
-  std::string entry = Repeat(C("мол"), 255);
+  std::string entry = Repeat(C("мол"), kMaxWord);
   entry[0] = C("М")[0];
   EXPECT_EQ(g.dir.ReadWords("LWP3.txt"), Strings{U(entry)});
 }
@@ -234,7 +234,7 @@ TEST(EdgeInput, SettingsNumbers) {
       {"2147483647", 60, 4, false},
       {"-2147483648", 60, 4, false},
       {"$FFFFFFFF", 5, 1, false},
-      {std::string(10000, '0') + "7", 5, 0, false},  // the box gives the first 255 zeros
+      {std::string(10000, '0') + "7", 5, 0, false},  // the box gives the first kMaxWord zeros
       {std::string(250, '9'), 15, 0, true},
       {"", 15, 0, true},
       {"   ", 15, 0, true},

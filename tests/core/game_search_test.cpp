@@ -37,10 +37,10 @@ TEST(ProgramSearch, TheWordIndexIsASet) {
     EXPECT_EQ(index.Size(), 0u);
     EXPECT_FALSE(index.Contains(""));
   }
-  // A word is at most 255 bytes: longer text counts as its first 255.
+  // A word is at most kMaxWord bytes: longer text counts as its first kMaxWord.
   EXPECT_TRUE(index.Insert(std::string(300, 'x')));
-  EXPECT_FALSE(index.Insert(std::string(255, 'x')));
-  EXPECT_TRUE(index.Contains(std::string(256, 'x')));
+  EXPECT_FALSE(index.Insert(std::string(kMaxWord, 'x')));
+  EXPECT_TRUE(index.Contains(std::string(kMaxWord + 1, 'x')));
 }
 
 TEST(ProgramSearch, WhichEntriesJoin) {

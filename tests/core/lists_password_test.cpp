@@ -100,7 +100,7 @@ TEST(EditPassword, ChangeRefusesUnusablePasswordsAndKeepsTheOldFile) {
   const std::string before = dir.Read(PasswordStore::kFileName);
   EXPECT_EQ(store.Change(""), EINVAL);
   EXPECT_EQ(store.Change("    "), EINVAL);
-  EXPECT_EQ(store.Change(std::string(256, 'x')), EINVAL);
+  EXPECT_EQ(store.Change(std::string(kMaxWord + 1, 'x')), EINVAL);
   ScriptedFailOps ops;
   ops.fail = [](const std::string& call, const std::string&, const std::string&) {
     return call == "rename" ? EIO : 0;
@@ -225,9 +225,10 @@ std::pair<int, std::string> RunTelling(const std::string& folder, const std::str
 
 TEST(PasswordTool, RefusesWhatTheGamesBoxCannotTakeAndSaysWhy) {
   const std::string unchanged = ", ничего не изменено\n";
+  const std::string tooLong = "пароль длиннее " + std::to_string(kMaxWord) + " знаков";
   const std::string ya = "я";
   std::string ya255, ya256;
-  for (int i = 0; i < 255; ++i) ya255 += ya;
+  for (size_t i = 0; i < kMaxWord; ++i) ya255 += ya;
   ya256 = ya255 + ya;
   struct Case {
     std::string input, said;  // said: "" for a password set
@@ -242,8 +243,8 @@ TEST(PasswordTool, RefusesWhatTheGamesBoxCannotTakeAndSaysWhy) {
       {"пар\xD0\n", "пароль не в кодировке UTF-8 (проверьте кодировку терминала или файла)"},
       {"emoji 😀\n", "в пароле есть знаки, которых нет в кодировке Windows-1251"},
       {"  \n", "пустой пароль не годится"},
-      {std::string(256, 'x') + "\n", "пароль длиннее 255 знаков"},
-      {ya256 + "\n", "пароль длиннее 255 знаков"},
+      {std::string(kMaxWord + 1, 'x') + "\n", tooLong},
+      {ya256 + "\n", tooLong},
       {ya255 + "\n", ""},
       {"  пробелы по краям  \n", ""},
   };

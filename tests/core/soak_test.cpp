@@ -289,7 +289,7 @@ class Soak {
     const int r = Below(100);
     if (r < 55) {
       std::string typed = TypedWord();
-      if (rng_.Chance(80)) typed = ShortString(typed);  // the edit box holds 255
+      if (rng_.Chance(80)) typed = ShortString(typed);  // the edit box holds kMaxWord bytes
       f().Edit1.text = typed;
       rng_.Chance(80) ? f().N10Click() : f().BitBtn1Click();
     } else if (r < 70) {

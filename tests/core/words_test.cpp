@@ -159,10 +159,10 @@ TEST(WordListOps, SortedUnsortedAndBulk) {
   EXPECT_EQ(one.IndexOfWord(C(" дом ")), 1);
   EXPECT_EQ(one.IndexOfWord(C("нет")), -1);
 
-  // Entries are cut at 255 bytes.
+  // Entries are cut at kMaxWord bytes.
   WordList l;
   l.Add(std::string(300, 'a'));
-  EXPECT_EQ(l.View(0).size(), 255u);
+  EXPECT_EQ(l.View(0).size(), kMaxWord);
 }
 
 TEST(WordListOps, ManyDeletionsKeepTheRestIntact) {
@@ -190,7 +190,7 @@ TEST(WordFiles, LineEndsCtrlZAndLongLines) {
       {"ctrl-z first", "\x1A" "A", {}},
       {"empty", "", {}},
       {"nul kept", std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
-      {"cut", std::string(300, 'x') + "\r\nB", {std::string(255, 'x'), "B"}},
+      {"cut", std::string(300, 'x') + "\r\nB", {std::string(kMaxWord, 'x'), "B"}},
   };
   TempDir d;
   for (const auto& c : cases) {

@@ -123,7 +123,7 @@ for f in 1 1.5 2; do
   # The columns between the title's end and the bevel hold no text: the
   # rightmost dark pixel of the title's rows lies left of the bevel by 2 px.
   last=$(convert "$about" -crop "$(box 200 23 86 15)" +repage -fx "$E2E_DARK" -depth 8 txt:- | tail -n +2 |
-    awk -F'[,:]' '$0 ~ /#FFFFFF|white|255,255,255/ { if ($1 + 0 > m) m = $1 + 0 } END { print m + 0 }')
+    awk -F'[,:]' '$0 ~ /#FFFFFF|white/ { if ($1 + 0 > m) m = $1 + 0 } END { print m + 0 }')
   e2e_check "factor $f: the title's right end, logical px left of the bevel" \
     "$(awk -v f="$f" -v l="$last" 'BEGIN {print 287 - (200 + (l + 1) / f)}')" 2 80
   xdotool key Return

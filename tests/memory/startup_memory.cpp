@@ -5,7 +5,7 @@
 // is what is measured, so nothing else may run in it.
 //
 // The garbage is random bytes (NUL included) in lines of mixed length, most of
-// them as short as dictionary words, some over 255 bytes, a few of megabytes,
+// them as short as dictionary words, some over kMaxWord bytes, a few of megabytes,
 // ended by CR LF, LF or CR at random. It holds no byte 26, which would end the
 // text early.
 #include <sys/resource.h>
@@ -67,7 +67,7 @@ uint64_t WriteGarbage(const std::string& path, uint64_t size) {
     if (kind == 0) {
       length = (1u << 20) + r.Below(3u << 20);  // very long lines, one in a million
     } else if (kind <= 6000) {
-      length = 200 + r.Below(200);  // around the 255-byte cut
+      length = 200 + r.Below(200);  // around the cut at kMaxWord bytes
     } else {
       length = r.Below(21);  // as long as words, or empty
     }

@@ -51,10 +51,10 @@ TEST(AboutBoxTest, ShowsItsTextsAtTheirPlaces) {
     QRect place;
     QColor colour;
   } cases[] = {
-      {about::kProductName, {82, 16, 194, 13}, Qt::white}, {about::kProductName, {83, 17, 194, 13}, Qt::black},
-      {about::kVersion, {82, 40, 170, 13}, Qt::black},     {about::kCredit, {6, 72, 227, 13}, Qt::white},
-      {about::kCredit, {7, 73, 227, 13}, Qt::black},       {about::kComments, {5, 112, 271, 97}, Qt::black},
-      {about::kRules, {5, 208, 271, 105}, Qt::black},
+      {about::kUtf8ProductName, {82, 16, 194, 13}, Qt::white}, {about::kUtf8ProductName, {83, 17, 194, 13}, Qt::black},
+      {about::kUtf8Version, {82, 40, 170, 13}, Qt::black},     {about::kUtf8Credit, {6, 72, 227, 13}, Qt::white},
+      {about::kUtf8Credit, {7, 73, 227, 13}, Qt::black},       {about::kUtf8Comments, {5, 112, 271, 97}, Qt::black},
+      {about::kUtf8Rules, {5, 208, 271, 105}, Qt::black},
   };
   for (const auto& c : cases) {
     QLabel* l = LabelAt(box, c.text, c.place);
@@ -64,10 +64,10 @@ TEST(AboutBoxTest, ShowsItsTextsAtTheirPlaces) {
     // Every text lies inside the panel's bevel (two pixels on each side).
     EXPECT_TRUE(QRect(2, 2, 277, 317).contains(l->geometry())) << c.text;
   }
-  EXPECT_EQ(Qv(about::kProductName), QStringLiteral("Игровая программа - \"Фурба\""));
-  EXPECT_EQ(Qv(about::kVersion), QStringLiteral("Версия  1.03  от  17.11.96"));
-  EXPECT_TRUE(Qv(about::kComments).contains(QStringLiteral("Поль- зователем")));
-  EXPECT_TRUE(Qv(about::kRules).contains(QStringLiteral("допол- нять")));
+  EXPECT_EQ(Qv(about::kUtf8ProductName), QStringLiteral("Игровая программа - \"Фурба\""));
+  EXPECT_EQ(Qv(about::kUtf8Version), QStringLiteral("Версия  1.03  от  17.11.96"));
+  EXPECT_TRUE(Qv(about::kUtf8Comments).contains(QStringLiteral("Поль- зователем")));
+  EXPECT_TRUE(Qv(about::kUtf8Rules).contains(QStringLiteral("допол- нять")));
   // The panel's colour is not white, so that the white edges show on it.
   EXPECT_EQ(box.panel()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_TRUE(box.panel()->autoFillBackground());
@@ -87,7 +87,7 @@ TEST(AboutBoxTest, OkStandsAloneAndCentredBelowThePanel) {
   EXPECT_EQ(box.licenceLink()->parentWidget(), box.panel());
   EXPECT_GE(link.top(), 73 + 13);
   EXPECT_LE(link.bottom(), 112);
-  EXPECT_TRUE(box.licenceLink()->text().contains(Qv(about::kLicenceTitle)));
+  EXPECT_TRUE(box.licenceLink()->text().contains(Qv(about::kUtf8LicenceTitle)));
   EXPECT_TRUE(box.licenceLink()->text().contains(QStringLiteral("<a ")));
 }
 
@@ -100,8 +100,8 @@ TEST(AboutBoxTest, HyphenBreaksEndTheirLines) {
     QRect place;
     QStringList lineEnds;
   } cases[] = {
-      {about::kComments, {5, 112, 271, 97}, {QStringLiteral("Поль-"), QStringLiteral("разре-")}},
-      {about::kRules, {5, 208, 271, 105}, {QStringLiteral("допол-")}},
+      {about::kUtf8Comments, {5, 112, 271, 97}, {QStringLiteral("Поль-"), QStringLiteral("разре-")}},
+      {about::kUtf8Rules, {5, 208, 271, 105}, {QStringLiteral("допол-")}},
   };
   for (const auto& c : cases) {
     QLabel* l = LabelAt(box, c.text, c.place);
@@ -135,7 +135,7 @@ TEST(AboutBoxTest, OkHasTheFocusAndTheLicenceIsALinkAway) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   });
   dialogs.ShowAbout();
-  EXPECT_EQ(licence, Qv(about::kLicence));
+  EXPECT_EQ(licence, Qv(about::kUtf8Licence));
   EXPECT_TRUE(licence.contains(QStringLiteral("CC BY-SA 3.0")));
   EXPECT_TRUE(okFocusedAfterLicence);
 }

@@ -236,7 +236,7 @@ TEST_F(EditorDialogTest, LayoutOfBothEditors) {
     EXPECT_EQ(d.countLabel()->geometry(), QRect(8, 352, 297, 13));
     EXPECT_EQ(d.countLabel()->font().pixelSize(), 11);
     EXPECT_TRUE(d.countLabel()->font().bold());
-    EXPECT_EQ(d.countLabel()->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(d.countLabel()->palette().color(QPalette::Window), QColor(0x00, 0x00, 0xFF));
     EXPECT_TRUE(d.okButton()->isDefault());
     EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(d.windowFlags() & Qt::WindowMinimizeButtonHint);

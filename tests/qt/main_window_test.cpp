@@ -100,6 +100,31 @@ TEST_F(MainWindowTest, StartsWithTheModelsOfFormCreate) {
   EXPECT_EQ(NextTabStop(w.listProg()), w.bitBtn1());
 }
 
+TEST_F(MainWindowTest, EachLabelAndPictureShowsItsOwnModel) {
+  MainWindow& w = Open();
+  TForm1& f = *form;
+  TLabel* labels[] = {&f.Label1, &f.Label2, &f.Label3, &f.Label4, &f.Label5, &f.Label6};
+  TImage* images[] = {&f.Image1, &f.Image2, &f.Image3};
+  // One model at a time differs from all the others: only its widget follows.
+  for (int n = 1; n <= 6; ++n) {
+    for (int k = 1; k <= 6; ++k) {
+      labels[k - 1]->caption = C(k == n ? "этот" : "другой");
+      labels[k - 1]->visible = true;
+      labels[k - 1]->enabled = k != n;
+    }
+    w.Refresh();
+    for (int k = 1; k <= 6; ++k) {
+      EXPECT_EQ(w.label(k)->text(), k == n ? QStringLiteral("этот") : QStringLiteral("другой")) << n << k;
+      EXPECT_EQ(w.label(k)->isEnabled(), k != n) << n << k;
+    }
+  }
+  for (int n = 1; n <= 3; ++n) {
+    for (int k = 1; k <= 3; ++k) images[k - 1]->visible = k == n;
+    w.Refresh();
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(w.image(k)->isVisible(), k == n) << n << k;
+  }
+}
+
 TEST_F(MainWindowTest, MenuShowsCaptionsShortcutsAndCheckMarks) {
   MainWindow& w = Open();
   const QList<QAction*> bar = w.menuBar()->actions();

@@ -9,6 +9,7 @@
 #include "platform/system_ticks.h"
 #include "qt_support.h"
 #include "words/cp1251.h"
+#include "words/text.h"
 
 namespace furba::test {
 namespace {
@@ -111,7 +112,7 @@ TEST(QtDialogsTest, InputBoxCancelKeepsTheTextAndOkCutsTo255Bytes) {
     in->accept();
   });
   EXPECT_TRUE(dialogs.InputBox("a", "b", text, false));
-  EXPECT_EQ(text, std::string(255, C("ж")[0]));
+  EXPECT_EQ(text, std::string(kMaxWord, C("ж")[0]));
 
   OnModal<QInputDialog>([](QInputDialog* in) {
     in->setTextValue(QStringLiteral("ж中"));

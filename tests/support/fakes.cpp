@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "words/cp1251.h"
+#include "words/text.h"
 #include "words/wordfile.h"
 
 namespace furba::test {
@@ -56,7 +57,7 @@ bool FakeDialogs::InputBox(const std::string& caption, const std::string& prompt
   const Input in = inputs.front();
   inputs.pop_front();
   if (!in.ok) return false;
-  text = C(in.text).substr(0, 255);
+  text = ShortString(C(in.text));
   return true;
 }
 
