@@ -33,12 +33,12 @@ bool TForm1::ShowReferenceList() {
 
 void TForm1::N14Click() {
   if (Playing) return;
-  if (ListMode != 0) {
+  if (ListMode != kListNone) {
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error, W("Список Слов-Эталонов - в режиме Редактирования. Выберете Stop !"));
     return;
   }
-  ListMode = 0;
+  ListMode = kListNone;
   WordNumber = 0;
   Choosing = true;
   ShowReferenceList();
@@ -48,10 +48,10 @@ void TForm1::ListProgClick() {
   if (Playing) return;
   const int i = ListProg.itemIndex;
   if (i < 0 || i >= ListProg.items.Count()) return;
-  if (ListMode != 0) {
+  if (ListMode != kListNone) {
     if (Choosing) return;
-    if (ListMode == 2) DeleteBranch();
-    if (ListMode == 3) EditBranch();
+    if (ListMode == kListDeleting) DeleteBranch();
+    if (ListMode == kListEditing) EditBranch();
     return;
   }
   if (!Choosing) return;
