@@ -255,7 +255,7 @@ void TForm1::ReportReadFailure(const std::string& path, int error) {
 }
 
 TForm1::Ticket::Seen TForm1::Ticket::Seen::Of(const TForm1& f) {
-  return Seen{f.boardGeneration_, f.Playing,       f.WordNumber,          f.Label1.caption,
+  return Seen{f.listsGeneration_, f.Playing,       f.WordNumber,          f.Label1.caption,
               f.ListMode,         f.Choosing,      f.ShowsReferenceList()};
 }
 

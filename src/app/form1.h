@@ -147,9 +147,11 @@ class TForm1 {
   // A box lets ticks and other commands run. A handler with more work after a
   // box takes a ticket before it and goes on only if the ticket still stands:
   //   const Ticket ticket = BoardTicket();  Box(...);  if (!ticket.Stands()) return;
-  // It stands while no game started or ended, the board was not cleared, the
-  // same reference word is chosen, the same list mode is on and ListProg holds
-  // the same kind of list (the reference list, or a game's program words).
+  // It stands while no game started or ended, no list was taken over (the
+  // board cleared, the reference list loaded, a reference word added or
+  // deleted), the same reference word is chosen, the same list mode is on and
+  // ListProg holds the same kind of list (the reference list, or a game's
+  // program words).
   class Ticket {
    public:
     explicit Ticket(const TForm1& form) : form_(&form), seen_(Seen::Of(form)) {}
@@ -157,7 +159,7 @@ class TForm1 {
 
    private:
     struct Seen {
-      uint32_t board;
+      uint32_t lists;
       bool playing;
       int32_t word;
       std::string caption;
@@ -240,9 +242,11 @@ class TForm1 {
   void SearchWholeDictionary();
   // Empties the board's lists for a new game and forgets the last one.
   void ClearBoard();
-  // Counts every clearing of the board, so that a ticket can tell whether
-  // another command took the board over while a box was open.
-  uint32_t boardGeneration_ = 0;
+  // Counts every change of what the lists hold as a whole: the board cleared
+  // for a game, the reference list loaded into ListProg, a reference word
+  // added or deleted. A ticket tells by it that another command took the
+  // lists over while a box was open.
+  uint32_t listsGeneration_ = 0;
   // An entry that never counts as a word of a game: withdrawn or too short.
   bool OutOfPlay(std::string_view entry) const;
   void DropOutOfPlay(WordList& list) const;

@@ -21,7 +21,7 @@ void TForm1::ClearBoard() {
   ListBuf.itemIndex = ListProg.itemIndex = ListUser.itemIndex = -1;
   DropSearchIndex();
   lastGame_ = LastGame{};
-  ++boardGeneration_;
+  ++listsGeneration_;
 }
 
 void TForm1::N2Click() {

@@ -90,7 +90,11 @@ void TForm1::N15Click() {
   const int added = ListProg.items.Add(word);
   // ListProg mirrors the file line for line: the numbers of the words' files
   // depend on it. A word that could not be saved goes again.
-  if (!SaveList(ListProg.items, PathOf("ListWord.txt"))) ListProg.items.Delete(added);
+  if (!SaveList(ListProg.items, PathOf("ListWord.txt"))) {
+    ListProg.items.Delete(added);
+    return;
+  }
+  ++listsGeneration_;
 }
 
 // ---- Удалить Слово-Эталон ----
@@ -178,6 +182,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   }
   ListProg.items = std::move(rest);
   ListProg.itemIndex = -1;
+  ++listsGeneration_;
 
   if (const auto left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
@@ -241,7 +246,8 @@ void TForm1::RecoverDeletion() {
 
 void TForm1::N17Click() {
   if (RefusedWhilePlayingOrChoosing()) return;
-  if (!PasswordCheck()) return;
+  const Ticket ticket = BoardTicket();
+  if (!PasswordCheck() || !ticket.Stands()) return;
   if (RefusedInOtherMode(kListEditing)) return;
   EnterListMode(kListEditing);
 }

@@ -19,6 +19,7 @@ bool TForm1::ShowReferenceList() {
   // A missing file, like one that cannot be read, empties ListProg: whatever it
   // held (the last game's program list) is not the reference list, and a click
   // must not choose by its positions, nor an addition save it.
+  ++listsGeneration_;
   const std::string path = PathOf("ListWord.txt");
   if (const FileResult r = LoadWordList(ListProg.items, path, fileOps_); !r) {
     ReportReadFailure(path, r.error);
