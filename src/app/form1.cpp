@@ -248,15 +248,17 @@ bool TForm1::SaveList(WordList& list, const std::string& path, BusyCursor& busy)
   return false;
 }
 
-void TForm1::ReportError(const std::string& text) { furba::ReportError(platform_.beeper, platform_.dialogs, text); }
+void TForm1::ReportError(const std::string& text) {
+  furba::ReportError(platform_.beeper, platform_.dialogs, text);
+}
 
 void TForm1::ReportReadFailure(const std::string& path, int error) {
   furba::ReportReadFailure(platform_.beeper, platform_.dialogs, path, error);
 }
 
 TForm1::Ticket::Seen TForm1::Ticket::Seen::Of(const TForm1& f) {
-  return Seen{f.listsGeneration_, f.Playing,       f.WordNumber,          f.Label1.caption,
-              f.ListMode,         f.Choosing,      f.ShowsReferenceList()};
+  return Seen{f.listsGeneration_, f.Playing,  f.WordNumber, f.Label1.caption,
+              f.ListMode,         f.Choosing, f.ShowsReferenceList()};
 }
 
 void TForm1::ShowSettingCaptions() {
