@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
+#include "app/reports.h"
 #include "words/cp1251.h"
 #include "words/text.h"
 #include "words/wordfile.h"
@@ -76,7 +77,7 @@ void TForm1::FormCreate() {
   SlowProgram = false;
   Choosing = false;
   WordNumber = 0;
-  ListMode = 0;
+  ListMode = kListNone;
   Edit1.enabled = false;
   BitBtn1.enabled = false;
   MinLetters = 0;
@@ -118,29 +119,28 @@ bool TForm1::FormCloseQuery() {
 void TForm1::FormDestroy() { Timer1.SetEnabled(false); }
 
 void TForm1::PlayEffect(const std::string& path) {
-  // A FIFO, a device or a socket in place of the file counts as missing: the
-  // player never gets to open it.
-  const std::string file = SoundOn ? RegularFileAt(path) : std::string();
-  if (SoundOn && file.empty()) NoEffect(path);
-  if (SoundOn) {
-    effectPath_ = path;
-    MP1.SetFileName(file);
-    MP1.Open();
-    MP1.Play();
-  }
+  PlayFile(MP1, SoundOn, path, effectPath_, &TForm1::NoEffect, nullptr);
 }
 
 void TForm1::PlayTrack(const std::string& path) {
   MusicPlaying = false;
-  const std::string file = MusicOn ? RegularFileAt(path) : std::string();
-  if (MusicOn && file.empty()) NoTrack(path);
-  if (MusicOn) {
-    MusicPlaying = true;
-    trackPath_ = path;
-    MP2.SetFileName(file);
-    MP2.Open();
-    MP2.Play();
-  }
+  PlayFile(MP2, MusicOn, path, trackPath_, &TForm1::NoTrack, &MusicPlaying);
+}
+
+void TForm1::PlayFile(MediaPlayer& player, const bool& on, const std::string& path, std::string& lastPath,
+                      void (TForm1::*missing)(const std::string&), bool* playing) {
+  // A FIFO, a device or a socket in place of the file counts as missing: the
+  // player never gets to open it.
+  const std::string file = on ? RegularFileAt(path) : std::string();
+  if (on && file.empty()) (this->*missing)(path);
+  // The switch is read again: the box about a missing file lets other
+  // commands run, and the switch may be on again by now.
+  if (!on) return;
+  if (playing != nullptr) *playing = true;
+  lastPath = path;
+  player.SetFileName(file);
+  player.Open();
+  player.Play();
 }
 
 void TForm1::NoEffect(const std::string& path) {
@@ -183,54 +183,82 @@ void TForm1::ReportDataFolder() {
   }
 }
 
-bool TForm1::SavesRefused(const std::string& path) {
-  if (dataFolder_.SavesAllowed()) return false;
-  platform_.cursor.SetBusy(false);
-  Beep(kBeepCriticalStop);
+std::string TForm1::SavesRefusal(const std::string& path) const {
+  if (dataFolder_.SavesAllowed()) return {};
   const std::string what = path.empty() ? W("Список") : W("Файл ") + PathToCp1251(path);
-  Box(BoxKind::Error,
-      what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна."));
+  return what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна.");
+}
+
+bool TForm1::SavesRefused(const std::string& path) {
+  const std::string why = SavesRefusal(path);
+  if (why.empty()) return false;
+  ReportError(why);
   return true;
 }
 
-bool TForm1::MayWriteOver(const WordList& list, const std::string& path) {
+std::string TForm1::WriteOverRefusal(const WordList& list, const std::string& path) const {
   const ListSource& source = list.source;
-  if (source.path != path || source.read == ListSource::Read::None) return true;
-  std::string text;
+  if (source.path != path || source.read == ListSource::Read::None) return {};
   if (source.read == ListSource::Read::Failed) {
-    text = W("Файл ") + PathToCp1251(path) +
+    return W("Файл ") + PathToCp1251(path) +
            W(" Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то пропадут "
              "все слова, что в нем есть ! Файл остался как был.");
-  } else {
-    // A file gone since is no loss; one there now must be the one last seen.
-    const FileStamp now = StampOf(path);
-    if (!now.exists || now == source.stamp) return true;
-    text = W("Файл ") + PathToCp1251(path) +
-           W(" кто-то изменил после того, как Программа его прочитала или записала. Поверх чужих "
-             "слов она писать НЕ будет ! Файл остался как был.");
   }
-  platform_.cursor.SetBusy(false);
-  Beep(kBeepCriticalStop);
-  Box(BoxKind::Error, text);
+  // A file gone since is no loss; one there now must be the one last seen.
+  const FileStamp now = StampOf(path);
+  if (!now.exists || now == source.stamp) return {};
+  return W("Файл ") + PathToCp1251(path) +
+         W(" кто-то изменил после того, как Программа его прочитала или записала. Поверх чужих "
+           "слов она писать НЕ будет ! Файл остался как был.");
+}
+
+bool TForm1::MayWriteOver(const WordList& list, const std::string& path) {
+  const std::string why = WriteOverRefusal(list, path);
+  if (why.empty()) return true;
+  ReportError(why);
   return false;
 }
 
-bool TForm1::SaveList(WordList& list, const std::string& path) {
-  if (SavesRefused(path)) return false;
-  if (!MayWriteOver(list, path)) return false;
+std::string TForm1::TrySaveList(WordList& list, const std::string& path) {
+  if (std::string why = SavesRefusal(path); !why.empty()) return why;
+  if (std::string why = WriteOverRefusal(list, path); !why.empty()) return why;
   const FileResult r = SaveWordList(list, path, fileOps_);
-  if (r) {
-    // The file as written; if it is gone already, nothing is known of it.
-    const FileStamp written = StampOf(path);
-    list.source = ListSource{path, written.exists ? ListSource::Read::Whole : ListSource::Read::None,
-                             written, 0};
-    return true;
+  if (!r) {
+    return W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonText(r.error) +
+           W("). Прежнее содержимое файла не тронуто.");
   }
-  platform_.cursor.SetBusy(false);
-  Beep(kBeepCriticalStop);
-  Box(BoxKind::Error, W("Не удалось записать файл ") + PathToCp1251(path) + " (" +
-                          ReasonText(r.error) + W("). Прежнее содержимое файла не тронуто."));
+  // The file as written; if it is gone already, nothing is known of it.
+  const FileStamp written = StampOf(path);
+  list.source = ListSource{path, written.exists ? ListSource::Read::Whole : ListSource::Read::None, written, 0};
+  return {};
+}
+
+bool TForm1::SaveList(WordList& list, const std::string& path) {
+  const std::string why = TrySaveList(list, path);
+  if (why.empty()) return true;
+  ReportError(why);
   return false;
+}
+
+bool TForm1::SaveList(WordList& list, const std::string& path, BusyCursor& busy) {
+  const std::string why = TrySaveList(list, path);
+  if (why.empty()) return true;
+  busy.Done();
+  ReportError(why);
+  return false;
+}
+
+void TForm1::ReportError(const std::string& text) {
+  furba::ReportError(platform_.beeper, platform_.dialogs, text);
+}
+
+void TForm1::ReportReadFailure(const std::string& path, int error) {
+  furba::ReportReadFailure(platform_.beeper, platform_.dialogs, path, error);
+}
+
+TForm1::Ticket::Seen TForm1::Ticket::Seen::Of(const TForm1& f) {
+  return Seen{f.listsGeneration_, f.Playing,  f.WordNumber, f.Label1.caption,
+              f.ListMode,         f.Choosing, f.ShowsReferenceList()};
 }
 
 void TForm1::ShowSettingCaptions() {

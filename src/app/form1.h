@@ -18,6 +18,7 @@
 #include "lists/editor.h"
 #include "lists/password.h"
 #include "platform/folders.h"
+#include "platform/busy_cursor.h"
 #include "platform/models.h"
 #include "platform/platform.h"
 #include "words/fileops.h"
@@ -43,7 +44,7 @@ class TForm1 {
   bool MusicOn = true;
   bool SoundOn = true;
   int32_t WordNumber = 0;
-  uint8_t ListMode = 0;  // 0 none, 1 adding, 2 deleting, 3 editing the reference list
+  uint8_t ListMode = 0;  // one of the kList values below
   bool Choosing = false;
   bool Playing = false;
   std::string Scratch1, Scratch2;  // working texts; nothing relies on them between events
@@ -51,6 +52,12 @@ class TForm1 {
   int32_t GameMinutes = 15;
   uint32_t StartTick = 0;
   uint32_t NowTick = 0;
+
+  // The values of ListMode: what the reference list in ListProg is shown for.
+  static constexpr uint8_t kListNone = 0;
+  static constexpr uint8_t kListAdding = 1;
+  static constexpr uint8_t kListDeleting = 2;
+  static constexpr uint8_t kListEditing = 3;
 
   // ---- values of the whole program run ----
   std::string ProgramDir;   // the executable's folder, ending in '/'; sounds and music
@@ -137,11 +144,46 @@ class TForm1 {
   void N5Click();   // ?
 
   // ---- shared helpers ----
+  // A box lets ticks and other commands run. A handler with more work after a
+  // box takes a ticket before it and goes on only if the ticket still stands:
+  //   const Ticket ticket = BoardTicket();  Box(...);  if (!ticket.Stands()) return;
+  // It stands while no game started or ended, no list was taken over (the
+  // board cleared, the reference list loaded, a reference word added or
+  // deleted), the same reference word is chosen, the same list mode is on and
+  // ListProg holds the same kind of list (the reference list, or a game's
+  // program words).
+  class Ticket {
+   public:
+    explicit Ticket(const TForm1& form) : form_(&form), seen_(Seen::Of(form)) {}
+    bool Stands() const { return Seen::Of(*form_) == seen_; }
+
+   private:
+    struct Seen {
+      uint32_t lists;
+      bool playing;
+      int32_t word;
+      std::string caption;
+      uint8_t mode;
+      bool choosing;
+      bool reference;
+      static Seen Of(const TForm1& form);
+      bool operator==(const Seen&) const = default;
+    };
+    const TForm1* form_;
+    Seen seen_;
+  };
+  Ticket BoardTicket() const { return Ticket(*this); }
+
+  // The reports below only report (a beep and an error box); a long operation
+  // ends its busy time itself, before them, where its box shows normally.
+  //
   // Saves a list; on failure beeps, shows an error box naming the file and the
   // reason, and returns false: the caller stops there. A list is never saved
   // over its own file when that file could not be read, or changed on disk
   // since the list was read from it or written to it (MayWriteOver).
   bool SaveList(WordList& list, const std::string& path);
+  // The same inside a long operation: a failure ends its busy time first.
+  bool SaveList(WordList& list, const std::string& path, BusyCursor& busy);
   // Whether the list may be written over path; if not, beeps, says why and
   // gives false. Lists of no file, or of another file, may always be.
   bool MayWriteOver(const WordList& list, const std::string& path);
@@ -155,8 +197,13 @@ class TForm1 {
   // True, after a beep and a box, when this run saves nothing: the data folder
   // could not be found or made.
   bool SavesRefused(const std::string& path);
+  // Beeps and shows an error box with the text.
+  void ReportError(const std::string& text);
   // The captions of N4 and N3 from GameMinutes and MinLetters.
   void ShowSettingCaptions();
+  // ListProg holds the reference list in file order (choosing or administering),
+  // not the program's words of a game, which it keeps sorted.
+  bool ShowsReferenceList() const { return !ListProg.items.Sorted(); }
   // "Кол-во слов = " + count
   static std::string WordCountCaption(const TListBox& list);
   void Beep(unsigned kind) { platform_.beeper.MessageBeep(kind); }
@@ -171,6 +218,12 @@ class TForm1 {
   FileOps& fileOps_;
   PasswordStore passwords_;
   FolderLock folderLock_;  // held for the whole run
+
+  // What SavesRefused, MayWriteOver and SaveList say when they refuse or fail,
+  // without saying it: "" when the save may go on, or went well.
+  std::string SavesRefusal(const std::string& path) const;
+  std::string WriteOverRefusal(const WordList& list, const std::string& path) const;
+  std::string TrySaveList(WordList& list, const std::string& path);
 
   // ---- game (src/game) private state ----
   // Comparison forms of ListProg's entries during a game: the duplicate index
@@ -189,9 +242,11 @@ class TForm1 {
   void SearchWholeDictionary();
   // Empties the board's lists for a new game and forgets the last one.
   void ClearBoard();
-  // Counts every clearing of the board, so that a start can tell whether
-  // another command took the board over while one of its boxes was open.
-  uint32_t boardGeneration_ = 0;
+  // Counts every change of what the lists hold as a whole: the board cleared
+  // for a game, the reference list loaded into ListProg, a reference word
+  // added or deleted. A ticket tells by it that another command took the
+  // lists over while a box was open.
+  uint32_t listsGeneration_ = 0;
   // An entry that never counts as a word of a game: withdrawn or too short.
   bool OutOfPlay(std::string_view entry) const;
   void DropOutOfPlay(WordList& list) const;
@@ -208,8 +263,12 @@ class TForm1 {
   } lastGame_;
   // The awards step may write: the board still holds the last game of the
   // word now chosen, and its stored list is as that game found it. Otherwise
-  // beeps and says why.
+  // beeps and says why (RefuseAwards).
   bool AwardsAllowed();
+  void RefuseAwards();
+  // The word's stored list on disk is as the last game loaded it (or as the
+  // awards step last wrote it).
+  bool StoredListAsPlayed();
   void RemoveCommonWords();
   // Adds the player's words that `target` lacks, in capitalised form; gives
   // the words added.
@@ -249,6 +308,11 @@ class TForm1 {
   // (SoundOn) or music (MusicOn, MusicPlaying) off. The menu marks stay.
   void NoEffect(const std::string& path);
   void NoTrack(const std::string& path);
+  // What PlayEffect and PlayTrack share: while `on`, hands the file to the
+  // player and plays it; a missing file is told by `missing` first, which
+  // switches `on` off. `playing`, if given, is set just before the play.
+  void PlayFile(MediaPlayer& player, const bool& on, const std::string& path, std::string& lastPath,
+                void (TForm1::*missing)(const std::string&), bool* playing);
 };
 
 }  // namespace furba

@@ -14,30 +14,31 @@
 
 namespace furba {
 
-bool TForm1::AwardsAllowed() {
+bool TForm1::StoredListAsPlayed() {
+  const std::string path = PathOf(ProgramListName(WordNumber));
+  const bool exists = FileThere(path);
+  std::string bytes;
+  return exists == lastGame_.storedExisted &&
+         (!exists || (ReadFileBytes(path, bytes, fileOps_) && bytes == lastGame_.storedList));
+}
+
+void TForm1::RefuseAwards() {
+  Beep(kBeepCriticalStop);
   if (!lastGame_.valid) {
-    Beep(kBeepCriticalStop);
     Box(BoxKind::Error, W("Ишь, шустрый ! Слонов раздают только после Игры. Сначала сыграй, Малявка !"));
-    return false;
-  }
-  // ListProg must still hold the game's program words (sorted), not the
-  // reference list that choosing or administering shows in their place.
-  bool same = WordNumber == lastGame_.number && Label1.caption == lastGame_.word && !Choosing &&
-              ListProg.items.Sorted();
-  if (same) {
-    const std::string path = PathOf(ProgramListName(WordNumber));
-    const bool exists = FileThere(path);
-    std::string bytes;
-    same = exists == lastGame_.storedExisted &&
-           (!exists || (ReadFileBytes(path, bytes, fileOps_) && bytes == lastGame_.storedList));
-  }
-  if (!same) {
-    Beep(kBeepCriticalStop);
+  } else {
     Box(BoxKind::Error, W("Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в "
                           "Игре. Слонов не будет !"));
-    return false;
   }
-  return true;
+}
+
+bool TForm1::AwardsAllowed() {
+  // ListProg must still hold the game's program words, not the reference
+  // list that choosing or administering shows in their place.
+  const bool allowed = lastGame_.valid && WordNumber == lastGame_.number && Label1.caption == lastGame_.word &&
+                       !Choosing && !ShowsReferenceList() && StoredListAsPlayed();
+  if (!allowed) RefuseAwards();
+  return allowed;
 }
 
 void TForm1::RemoveCommonWords() {
@@ -109,21 +110,26 @@ void Unlearn(WordList& list, const std::vector<std::string>& added) {
 
 void TForm1::N9Click() {
   if (Playing) return;
-  ListMode = 0;
+  ListMode = kListNone;
   if (!AwardsAllowed()) return;
+  const Ticket ticket = BoardTicket();
   Beep(kBeepAsterisk);
   if (Box(BoxKind::Confirmation, W("Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?"),
           BoxButtons::OkCancel) != BoxAnswer::Ok) {
     Box(BoxKind::Confirmation, W("Удалите НЕ Правильные Слова из Списка !"), BoxButtons::Ok);
     return;
   }
-  // Other events ran while the box was open.
-  if (Playing || !AwardsAllowed()) return;
+  // Other events ran while the box was open, and the stored list may have been
+  // written meanwhile. A game started since is no refusal: there is no step.
+  if (!ticket.Stands() || !StoredListAsPlayed()) {
+    if (!Playing) RefuseAwards();
+    return;
+  }
   // A dictionary that may not be saved stops the step before any file changes.
   if (AutoExtend && !MayWriteOver(ListMyWord.items, LibraryPath)) return;
 
-  platform_.cursor.SetBusy(true);
-  if (!SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)))) return;
+  BusyCursor busy(platform_.cursor);
+  if (!SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), busy)) return;
   RemoveCommonWords();
   Label2.caption = WordCountCaption(ListProg);
   Label3.caption = WordCountCaption(ListUser);
@@ -133,12 +139,12 @@ void TForm1::N9Click() {
       const std::vector<std::string> learnt = Learn(ListMyWord.items);
       // A dictionary that could not be saved keeps what its file holds, so
       // that a repeated step learns the words again and saves them.
-      if (!learnt.empty() && !SaveList(ListMyWord.items, LibraryPath)) return Unlearn(ListMyWord.items, learnt);
+      if (!learnt.empty() && !SaveList(ListMyWord.items, LibraryPath, busy)) return Unlearn(ListMyWord.items, learnt);
     }
   }
   if (!ListBuf.items.Empty()) {
     const std::string path = PathOf(ProgramListName(WordNumber));
-    if (!SaveList(ListBuf.items, path)) return;
+    if (!SaveList(ListBuf.items, path, busy)) return;
     // The stored list changed, by this step: a second run is still allowed.
     std::string bytes;
     if (ReadFileBytes(path, bytes, fileOps_)) {
@@ -146,7 +152,6 @@ void TForm1::N9Click() {
       lastGame_.storedList = std::move(bytes);
     }
   }
-  platform_.cursor.SetBusy(false);
 }
 
 }  // namespace furba

@@ -43,10 +43,4 @@ void TForm1::DropOutOfPlay(WordList& list) const {
   KeepUnmarked(list, drop);
 }
 
-void TForm1::ReportReadFailure(const std::string& path, int error) {
-  platform_.cursor.SetBusy(false);
-  Beep(kBeepCriticalStop);
-  Box(BoxKind::Error, ReadFailedText(path, error));
-}
-
 }  // namespace furba

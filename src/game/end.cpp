@@ -13,16 +13,17 @@ namespace furba {
 
 void TForm1::N8Click() {
   Choosing = false;
-  ListMode = 0;
+  ListMode = kListNone;
   if (Playing) EndGame();
 }
 
 void TForm1::EndGame() {
   Timer1.SetEnabled(false);
-  platform_.cursor.SetBusy(true);
-  PlayEffect(SoundOf("Victoria.wav"));
+  BusyCursor busy(platform_.cursor);
   // A missing sound shows a box; if the game was ended meanwhile, it is over.
-  if (!Playing) return;
+  const Ticket ticket = BoardTicket();
+  PlayEffect(SoundOf("Victoria.wav"));
+  if (!ticket.Stands()) return;
 
   ListBuf.items.Clear();
   DropSearchIndex(true);
@@ -48,8 +49,8 @@ void TForm1::EndGame() {
   Label3.caption = WordCountCaption(ListUser);
   // The game is over even when the player's list cannot be saved: the error
   // box has told so, and the verdict still follows.
-  SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)));
-  platform_.cursor.SetBusy(false);
+  SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), busy);
+  busy.Done();
 
   Beep(kBeepAsterisk);
   if (programWins) {

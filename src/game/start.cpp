@@ -21,13 +21,13 @@ void TForm1::ClearBoard() {
   ListBuf.itemIndex = ListProg.itemIndex = ListUser.itemIndex = -1;
   DropSearchIndex();
   lastGame_ = LastGame{};
-  ++boardGeneration_;
+  ++listsGeneration_;
 }
 
 void TForm1::N2Click() {
   if (Playing) return;
-  platform_.cursor.SetBusy(true);
-  ListMode = 0;
+  BusyCursor busy(platform_.cursor);
+  ListMode = kListNone;
   ScanIndex = -1;
   ClearBoard();
   Label2.visible = Image2.visible = ListProg.visible = false;
@@ -38,7 +38,6 @@ void TForm1::N2Click() {
   if (WordNumber <= 0) {
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error, W("НЕ задано СЛОВО для игры !!!"));
-    platform_.cursor.SetBusy(false);
     return;
   }
   Choosing = false;
@@ -49,19 +48,15 @@ void TForm1::N2Click() {
   game.valid = true;
   game.number = WordNumber;
   game.word = Label1.caption;
-  const uint32_t board = boardGeneration_;
-  // A box lets other events run; the start goes on only if nobody took the
-  // board, chose another word or entered a mode meanwhile.
-  auto startStands = [&] {
-    return boardGeneration_ == board && !Playing && WordNumber == game.number &&
-           Label1.caption == game.word && ListMode == 0 && !Choosing && ListProg.items.Sorted();
-  };
-  auto abandon = [&] { platform_.cursor.SetBusy(false); };
+  // The start goes on after a box only if nobody took the board, chose
+  // another word or entered a mode meanwhile.
+  const Ticket ticket = BoardTicket();
 
   const std::string programPath = PathOf(ProgramListName(WordNumber));
   if (FileThere(programPath)) {
     std::string bytes;
     if (const FileResult r = ReadFileBytes(programPath, bytes, fileOps_); !r) {
+      busy.Done();
       ReportReadFailure(programPath, r.error);
       return;
     }
@@ -71,13 +66,14 @@ void TForm1::N2Click() {
       ParseWordFile(std::move(bytes), ListProg.items);
     } catch (const std::bad_alloc&) {
       ListProg.items.Clear();
+      busy.Done();
       ReportReadFailure(programPath, ENOMEM);
       return;
     }
   } else {
     Beep(kBeepCriticalStop);
     Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!"));
-    if (!startStands()) return abandon();
+    if (!ticket.Stands()) return;
   }
 
   const std::string playerPath = PathOf(PlayerListName(WordNumber));
@@ -86,9 +82,10 @@ void TForm1::N2Click() {
                                  W("Внимание ! Программа обнаружила на диске Вашу Игру для этого "
                                    "слова. Вы желаете ее возобновить ?"),
                                  BoxButtons::OkCancel);
-    if (!startStands()) return abandon();
+    if (!ticket.Stands()) return;
     if (resume == BoxAnswer::Ok) {
       if (const FileResult r = LoadWordList(ListUser.items, playerPath, fileOps_); !r) {
+        busy.Done();
         ReportReadFailure(playerPath, r.error);
         return;
       }
@@ -100,9 +97,10 @@ void TForm1::N2Click() {
   lastGame_ = std::move(game);
 
   TrackNumber = 1;
-  PlayTrack(SoundOf("Canon.mid"));
   // A missing track shows a box; the game must still be this one and running.
-  if (boardGeneration_ != board || !Playing) return abandon();
+  const Ticket running = BoardTicket();
+  PlayTrack(SoundOf("Canon.mid"));
+  if (!running.Stands()) return;
 
   StartSearchIndex();
   if (!SlowProgram) SearchWholeDictionary();
@@ -111,7 +109,6 @@ void TForm1::N2Click() {
   ScanIndex = -1;
   StartTick = NowTick = platform_.ticks.GetTickCount();
   Timer1.SetEnabled(true);
-  platform_.cursor.SetBusy(false);
 }
 
 }  // namespace furba

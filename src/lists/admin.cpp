@@ -50,7 +50,7 @@ bool TForm1::EnterListMode(uint8_t mode) {
   ListMode = mode;
   if (ShowReferenceList()) return true;
   // A reference list that could not be read is no list to administer.
-  ListMode = 0;
+  ListMode = kListNone;
   return false;
 }
 
@@ -68,7 +68,7 @@ bool TForm1::RefusedWhilePlayingOrChoosing() {
 }
 
 bool TForm1::RefusedInOtherMode(uint8_t ownMode) {
-  if (ListMode == 0 || ListMode == ownMode) return false;
+  if (ListMode == kListNone || ListMode == ownMode) return false;
   Beep(kBeepCriticalStop);
   Box(BoxKind::Error, W("Список Слов-Эталонов - в ином режиме. Выберете Stop !"));
   return true;
@@ -77,24 +77,31 @@ bool TForm1::RefusedInOtherMode(uint8_t ownMode) {
 // ---- Дополнить Слово-Эталон ----
 
 void TForm1::N15Click() {
-  if (Refused(1)) return;
-  if (!EnterListMode(1)) return;
+  if (Refused(kListAdding)) return;
+  if (!EnterListMode(kListAdding)) return;
+  const Ticket ticket = BoardTicket();
   std::string word;
   if (!platform_.dialogs.InputBox(W("НОВОЕ Слово-Эталон"), W("Введите Слово"), word, false)) return;
+  // ListProg must still be the reference list of this mode.
+  if (!ticket.Stands()) return;
   TrimSpaces(word);
   if (word.empty()) return;
   UpperWord(word);
   const int added = ListProg.items.Add(word);
   // ListProg mirrors the file line for line: the numbers of the words' files
   // depend on it. A word that could not be saved goes again.
-  if (!SaveList(ListProg.items, PathOf("ListWord.txt"))) ListProg.items.Delete(added);
+  if (!SaveList(ListProg.items, PathOf("ListWord.txt"))) {
+    ListProg.items.Delete(added);
+    return;
+  }
+  ++listsGeneration_;
 }
 
 // ---- Удалить Слово-Эталон ----
 
 void TForm1::N16Click() {
-  if (Refused(2)) return;
-  if (!EnterListMode(2)) return;
+  if (Refused(kListDeleting)) return;
+  if (!EnterListMode(kListDeleting)) return;
 }
 
 void TForm1::DeleteBranch() {
@@ -102,11 +109,14 @@ void TForm1::DeleteBranch() {
   const int i = ListProg.itemIndex;
   const std::string w = Trimmed(ListProg.items.View(i));
   Label1.caption = w;
+  // Line i must still be this word of the reference list in this mode.
+  const Ticket ticket = BoardTicket();
   Beep(kBeepQuestion);
-  if (Box(BoxKind::Confirmation, W("Удалить это слово ") + w + " ?", BoxButtons::OkCancel) ==
-      BoxAnswer::Ok) {
+  if (Box(BoxKind::Confirmation, W("Удалить это слово ") + w + " ?", BoxButtons::OkCancel) == BoxAnswer::Ok &&
+      ticket.Stands()) {
     Beep(kBeepQuestion);
-    if (Box(BoxKind::Confirmation, W("Еще раз - УДАЛЯЕМ ?"), BoxButtons::OkCancel) == BoxAnswer::Ok) {
+    if (Box(BoxKind::Confirmation, W("Еще раз - УДАЛЯЕМ ?"), BoxButtons::OkCancel) == BoxAnswer::Ok &&
+        ticket.Stands()) {
       DeleteReferenceWord(i);
     }
   }
@@ -172,6 +182,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   }
   ListProg.items = std::move(rest);
   ListProg.itemIndex = -1;
+  ++listsGeneration_;
 
   if (const auto left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
@@ -235,9 +246,10 @@ void TForm1::RecoverDeletion() {
 
 void TForm1::N17Click() {
   if (RefusedWhilePlayingOrChoosing()) return;
-  if (!PasswordCheck()) return;
-  if (RefusedInOtherMode(3)) return;
-  EnterListMode(3);
+  const Ticket ticket = BoardTicket();
+  if (!PasswordCheck() || !ticket.Stands()) return;
+  if (RefusedInOtherMode(kListEditing)) return;
+  EnterListMode(kListEditing);
 }
 
 void TForm1::EditBranch() {

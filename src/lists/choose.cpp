@@ -19,6 +19,7 @@ bool TForm1::ShowReferenceList() {
   // A missing file, like one that cannot be read, empties ListProg: whatever it
   // held (the last game's program list) is not the reference list, and a click
   // must not choose by its positions, nor an addition save it.
+  ++listsGeneration_;
   const std::string path = PathOf("ListWord.txt");
   if (const FileResult r = LoadWordList(ListProg.items, path, fileOps_); !r) {
     ReportReadFailure(path, r.error);
@@ -33,12 +34,12 @@ bool TForm1::ShowReferenceList() {
 
 void TForm1::N14Click() {
   if (Playing) return;
-  if (ListMode != 0) {
+  if (ListMode != kListNone) {
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error, W("Список Слов-Эталонов - в режиме Редактирования. Выберете Stop !"));
     return;
   }
-  ListMode = 0;
+  ListMode = kListNone;
   WordNumber = 0;
   Choosing = true;
   ShowReferenceList();
@@ -48,10 +49,10 @@ void TForm1::ListProgClick() {
   if (Playing) return;
   const int i = ListProg.itemIndex;
   if (i < 0 || i >= ListProg.items.Count()) return;
-  if (ListMode != 0) {
+  if (ListMode != kListNone) {
     if (Choosing) return;
-    if (ListMode == 2) DeleteBranch();
-    if (ListMode == 3) EditBranch();
+    if (ListMode == kListDeleting) DeleteBranch();
+    if (ListMode == kListEditing) EditBranch();
     return;
   }
   if (!Choosing) return;

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/reports.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
@@ -35,8 +36,7 @@ bool WordEditor::Open(const std::string& path) {
   ListBox1.itemIndex = -1;
   if (const FileResult r = LoadWordList(ListBox1.items, path, fileOps_); !r) {
     // Never show (and on OK save) an empty list over a file we could not read.
-    beeper_.MessageBeep(kBeepCriticalStop);
-    dialogs_.MessageBox(BoxKind::Error, ReadFailedText(path, r.error), BoxButtons::Ok);
+    ReportReadFailure(beeper_, dialogs_, path, r.error);
     return false;
   }
   UpdateCount();
