@@ -196,7 +196,7 @@ bool TForm1::SavesRefused(const std::string& path) {
   return true;
 }
 
-std::string TForm1::WriteOverRefusal(const WordList& list, const std::string& path) const {
+std::string TForm1::WriteOverRefusal(const WordList& list, const std::string& path) {
   const ListSource& source = list.source;
   if (source.path != path || source.read == ListSource::Read::None) return {};
   if (source.read == ListSource::Read::Failed) {

@@ -222,7 +222,7 @@ class TForm1 {
   // What SavesRefused, MayWriteOver and SaveList say when they refuse or fail,
   // without saying it: "" when the save may go on, or went well.
   std::string SavesRefusal(const std::string& path) const;
-  std::string WriteOverRefusal(const WordList& list, const std::string& path) const;
+  static std::string WriteOverRefusal(const WordList& list, const std::string& path);
   std::string TrySaveList(WordList& list, const std::string& path);
 
   // ---- game (src/game) private state ----

@@ -23,6 +23,8 @@ struct Handler {
   const char* name;
   Result (TForm1::*run)();
 };
+template <class Result>
+Handler(const char*, Result (TForm1::*)()) -> Handler<Result>;
 #define FURBA_HANDLER(h) (::furba::qt::Handler{#h, &::furba::TForm1::h})
 
 class ListBoxView;
