@@ -27,8 +27,9 @@
 #include <sstream>
 #include <thread>
 
-#include "core/faults_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/wordfile.h"
 
 namespace furba::test {
@@ -80,22 +81,9 @@ bool Shown(const Game& g, ShownBox::Kind what) {
 
 unsigned LastBeep(const Game& g) { return g.beeper.beeps.empty() ? 0u : g.beeper.beeps.back(); }
 
-std::string ReadFailed(const std::string& path, const std::string& reason) {
-  return "Не удалось прочитать файл " + path + " (" + reason + ").";
-}
-std::string NotRead(const std::string& path) {
-  return "Файл " + path + " Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то "
-         "пропадут все слова, что в нем есть ! Файл остался как был.";
-}
 // A FIFO in a word file's place is read as missing, and is no file a save may
 // replace.
-std::string NotPlain(const std::string& path) {
-  return "Не удалось записать файл " + path + " (это не обычный файл). Прежнее содержимое файла не тронуто.";
-}
-std::string Changed(const std::string& path) {
-  return "Файл " + path + " кто-то изменил после того, как Программа его прочитала или записала. Поверх "
-         "чужих слов она писать НЕ будет ! Файл остался как был.";
-}
+std::string NotPlain(const std::string& path) { return SaveFailed(path, "это не обычный файл"); }
 
 void WriteFolder(Game& g) {
   g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"});
@@ -535,7 +523,7 @@ TEST(FaultsRead, ReadReasonsSayWhatFailed) {
     SCOPED_TRACE(c.reason);
     EXPECT_EQ(U(ReadReasonText(c.error)), c.reason);
     EXPECT_EQ(U(ReadFailedText("/games/furba/Library.txt", c.error)),
-              std::string("Не удалось прочитать файл /games/furba/Library.txt (") + c.reason + ").");
+              ReadFailed("/games/furba/Library.txt", c.reason));
   }
   // Saves keep the reason of a write.
   EXPECT_EQ(U(ReasonText(EACCES)), "нет прав на запись");
@@ -702,7 +690,7 @@ TEST(FaultsRead, AFileChangedOnDiskIsNotWrittenOver) {
       Strings errors = ErrorTexts(g);
       // (A missing reference list is told when it is shown, as always.)
       std::erase(errors, "Программе НЕ известен Список Слов-Эталонов для Игры !!!");
-      EXPECT_EQ(errors, (Strings{Changed(g.dir / p.file)}));
+      EXPECT_EQ(errors, (Strings{ChangedOnDisk(g.dir / p.file)}));
       EXPECT_EQ(LastBeep(g), kBeepCriticalStop);
       Files expected = before;
       expected[p.file] = theirs;
@@ -729,7 +717,7 @@ TEST(FaultsRead, AFifoPasswordFileIsADamagedOne) {
   EXPECT_FALSE(watch.Finish()) << "the password check blocked on the FIFO";
   EXPECT_FALSE(f.AutoExtend);
   ASSERT_EQ(ErrorTexts(g).size(), 2u);
-  EXPECT_EQ(ErrorTexts(g)[0], "Остынь ! Детка !");
+  EXPECT_EQ(ErrorTexts(g)[0], kWrongPassword);
   EXPECT_EQ(ErrorTexts(g)[1].rfind("Файл пароля " + path + " испорчен", 0), 0u) << ErrorTexts(g)[1];
 }
 
@@ -749,8 +737,7 @@ TEST(FaultsRead, AFifoSoundOrTrackIsAMissingOne) {
     const bool effect = std::string(name) == "Enter.wav";
     const std::string shown = g.dir / (effect ? "Enter.wav" : "Canon.mid");
     const Strings messages = g.dialogs.Messages();
-    const std::string text = "НЕ обнаружен файл " + shown +
-                             (effect ? ". Звуковые эффекты не возможны !" : ". Музыкальное сопровождение не возможно !");
+    const std::string text = effect ? MissingEffect(shown) : MissingTrack(shown);
     EXPECT_NE(std::find(messages.begin(), messages.end(), text), messages.end());
     EXPECT_EQ(effect ? f.SoundOn : f.MusicOn, false);
     for (const FakePlayer* player : {&g.effects, &g.music})

@@ -9,8 +9,9 @@
 #include <random>
 
 #include "game_helpers.h"
-#include "support/failing_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/text.h"
 
 namespace furba::test {
@@ -264,14 +265,14 @@ TEST(Awards, AFailedSaveStopsTheStep) {
     Game g;
     WriteBoard(g, "ПАРОХОД", Strings{"Ход"}, {"дар"});
     g.dir.WriteWords("LWU1.txt", {"Старое"});
-    FailingOps ops(FailingOps::kRename, c.k, EIO);
+    FaultOps ops;
+    ops.before = FailNthOfKind("rename", c.k, EIO);
     g.dialogs.Answer(BoxAnswer::Cancel);  // not resumed
     TForm1& f = PlayAndStop(g, std::nullopt, {"пар", "ход"}, &ops);
     f.AutoExtend = c.autoExtend;
     const auto files = Snapshot(g.dir);
     f.N9Click();
-    EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось записать файл " + g.dir / c.failing +
-                                               " (ошибка ввода-вывода). Прежнее содержимое файла не тронуто.");
+    EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / c.failing, "ошибка ввода-вывода"));
     EXPECT_EQ(g.dir.Read(c.failing), files.at(c.failing));
     EXPECT_FALSE(g.cursor.busy);
     if (c.k == 2) {

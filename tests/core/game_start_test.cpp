@@ -8,6 +8,7 @@
 
 #include "game_helpers.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/wordfile.h"
 
 namespace furba::test {
@@ -286,7 +287,7 @@ TEST(GameStart, AnUnreadableStoredListStopsTheStart) {
   f.N2Click();
   ASSERT_EQ(g.events.size(), 2u);
   EXPECT_EQ(g.events[0], "beep 16");
-  EXPECT_EQ(g.events[1], "box Не удалось прочитать файл " + g.dir / "LWP1.txt" + " (ошибка ввода-вывода).");
+  EXPECT_EQ(g.events[1], "box " + ReadFailed(g.dir / "LWP1.txt", "ошибка ввода-вывода"));
   EXPECT_FALSE(f.Playing);
   EXPECT_FALSE(g.timer.enabled);
   EXPECT_FALSE(g.cursor.busy);

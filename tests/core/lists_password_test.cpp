@@ -18,13 +18,14 @@
 #include "core/lists_trace.h"
 #include "lists/password.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/text.h"
 
 namespace furba::test {
 namespace {
 
 const std::string kAsk = "<Ишь чего захотел ...|Введите Пароль :|>* ";
-const std::string kRefused = "16 Roar.wav [Остынь ! Детка !] ";
+const std::string kRefused = std::string("16 Roar.wav [") + kWrongPassword + "] ";
 
 // The settings file of a password, hashed with the cheapest limits so the
 // tests stay fast; the game verifies whatever limits the hash names.
@@ -73,7 +74,7 @@ TEST(EditPassword, GuardsEditingAProgramListToo) {
 TEST(EditPassword, ChangedPassword) {
   TempDir dir;
   const PasswordStore store(dir.path());
-  ASSERT_EQ(store.Change(C("  Новый пароль ")), 0);
+  ASSERT_EQ(store.Change(C("  Новый пароль ")).error, 0);
 
   const std::string text = dir.Read(PasswordStore::kFileName);
   EXPECT_EQ(text.find(C("Новый")), std::string::npos);
@@ -87,7 +88,7 @@ TEST(EditPassword, ChangedPassword) {
 
   // Changing it again replaces the hash; a file made readable by others is narrowed.
   ASSERT_EQ(::chmod((dir / PasswordStore::kFileName).c_str(), 0644), 0);
-  ASSERT_EQ(store.Change("kolbex2"), 0);
+  ASSERT_EQ(store.Change("kolbex2").error, 0);
   EXPECT_EQ(ModeOf(dir / PasswordStore::kFileName), 0600u);
   EXPECT_EQ(store.Check("kolbex2"), PasswordStore::Verdict::Accepted);
   EXPECT_EQ(store.Check(C("Новый пароль")), PasswordStore::Verdict::Refused);
@@ -98,14 +99,12 @@ TEST(EditPassword, ChangeRefusesUnusablePasswordsAndKeepsTheOldFile) {
   const PasswordStore store(dir.path());
   dir.Write(PasswordStore::kFileName, SettingsFor("old"));
   const std::string before = dir.Read(PasswordStore::kFileName);
-  EXPECT_EQ(store.Change(""), EINVAL);
-  EXPECT_EQ(store.Change("    "), EINVAL);
-  EXPECT_EQ(store.Change(std::string(256, 'x')), EINVAL);
-  ScriptedFailOps ops;
-  ops.fail = [](const std::string& call, const std::string&, const std::string&) {
-    return call == "rename" ? EIO : 0;
-  };
-  EXPECT_EQ(store.Change("new", ops), EIO);
+  EXPECT_EQ(store.Change("").error, EINVAL);
+  EXPECT_EQ(store.Change("    ").error, EINVAL);
+  EXPECT_EQ(store.Change(std::string(256, 'x')).error, EINVAL);
+  FaultOps ops;
+  ops.before = [](const FsCall& c) { return c.kind == "rename" ? EIO : 0; };
+  EXPECT_EQ(store.Change("new", ops).error, EIO);
   EXPECT_EQ(dir.Read(PasswordStore::kFileName), before);
   EXPECT_EQ(store.Check("old"), PasswordStore::Verdict::Accepted);
 }

@@ -49,21 +49,21 @@ class WatchedOps : public FileOps {
  public:
   std::vector<std::string> tempDirs;
   std::vector<unsigned> modeAtFirstWrite;
-  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) override {
+  FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path, int& fd) override {
     tempDirs.push_back(dir);
-    return real().CreateTemp(dir, prefix, path);
+    return real().CreateTemp(dir, prefix, path, fd);
   }
-  long Write(int fd, const char* data, size_t size) override {
+  FileResult Write(int fd, const char* data, size_t size, size_t& written) override {
     struct stat st {};
     ::fstat(fd, &st);
     modeAtFirstWrite.push_back(st.st_mode & 07777);
-    return real().Write(fd, data, size);
+    return real().Write(fd, data, size, written);
   }
-  int Sync(int fd) override { return real().Sync(fd); }
-  int Close(int fd) override { return real().Close(fd); }
-  int Rename(const std::string& a, const std::string& b) override { return real().Rename(a, b); }
-  int Unlink(const std::string& p) override { return real().Unlink(p); }
-  int SyncDir(const std::string& d) override { return real().SyncDir(d); }
+  FileResult Sync(int fd) override { return real().Sync(fd); }
+  FileResult Close(int fd) override { return real().Close(fd); }
+  FileResult Rename(const std::string& a, const std::string& b) override { return real().Rename(a, b); }
+  FileResult Unlink(const std::string& p) override { return real().Unlink(p); }
+  FileResult SyncDir(const std::string& d) override { return real().SyncDir(d); }
 
  private:
   static FileOps& real() { return RealFileOps(); }
