@@ -268,7 +268,7 @@ void RunEdge(const SavePath& p, Edge edge, mode_t umask) {
   for (std::string line; std::getline(lines, line);) refusals.push_back(line);
 
   if (!IsLink(edge)) {
-    const std::string reason = edge == Edge::Pipe ? "это не обычный файл" : "нет прав на запись";
+    const std::string reason = edge == Edge::Pipe ? kNotPlainFile : kNoWriteRight;
     ASSERT_EQ(refusals.size(), 1u);
     if (edge == Edge::Pipe && p.watched) {
       // A pipe in place of the file the list was read from is a change on disk.

@@ -83,7 +83,7 @@ unsigned LastBeep(const Game& g) { return g.beeper.beeps.empty() ? 0u : g.beeper
 
 // A FIFO in a word file's place is read as missing, and is no file a save may
 // replace.
-std::string NotPlain(const std::string& path) { return SaveFailed(path, "это не обычный файл"); }
+std::string NotPlain(const std::string& path) { return SaveFailed(path, kNotPlainFile); }
 
 void WriteFolder(Game& g) {
   g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"});
@@ -135,7 +135,7 @@ const char* ConditionName(Condition c) {
 std::string ReasonOf(Condition c) {
   switch (c) {
     case kUnreadable: return "нет прав на чтение";
-    case kReadError: return "ошибка ввода-вывода";
+    case kReadError: return kIoFailed;
     case kOutOfMemory: return "не хватает памяти";
     case kFifo: break;
   }
@@ -311,7 +311,7 @@ std::vector<SavePath> MakeSavePaths() {
     };
     p.onFifo = [](Ctx& c) {
       EXPECT_TRUE(c.f().Playing);
-      EXPECT_EQ(c.g.dialogs.Messages().front(), "Программе НЕ известно это Слово-Эталон !!!");
+      EXPECT_EQ(c.g.dialogs.Messages().front(), kUnknownReference);
       EXPECT_EQ(Game::Items(c.f().ListProg), (Strings{"Дар", "Род", "Хор"}));
       EXPECT_TRUE(IsFifo(c.path()));
     };
@@ -502,8 +502,8 @@ TEST(FaultsRead, StartUpTellsEachFileThatCouldNotBeRead) {
   FaultOps ops;
   ops.before = [](const FsCall& c) { return c.kind == "read" ? EIO : 0; };
   TForm1& f = g.Start(&ops);
-  EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(g.dir / "ListWord.txt", "ошибка ввода-вывода"),
-                                    ReadFailed(g.dir / "Library.txt", "ошибка ввода-вывода")}));
+  EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(g.dir / "ListWord.txt", kIoFailed),
+                                    ReadFailed(g.dir / "Library.txt", kIoFailed)}));
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
   EXPECT_EQ(f.WordNumber, 0);
   EXPECT_EQ(f.Label1.caption, "?????");
@@ -516,7 +516,7 @@ TEST(FaultsRead, ReadReasonsSayWhatFailed) {
     int error;
     const char* reason;
   } cases[] = {
-      {EACCES, "нет прав на чтение"}, {EPERM, "нет прав на чтение"},      {EIO, "ошибка ввода-вывода"},
+      {EACCES, "нет прав на чтение"}, {EPERM, "нет прав на чтение"},      {EIO, kIoFailed},
       {ENOMEM, "не хватает памяти"},  {EISDIR, "это папка, а не файл"},    {ENOENT, "файл не найден"},
   };
   for (const auto& c : cases) {
@@ -526,7 +526,7 @@ TEST(FaultsRead, ReadReasonsSayWhatFailed) {
               ReadFailed("/games/furba/Library.txt", c.reason));
   }
   // Saves keep the reason of a write.
-  EXPECT_EQ(U(ReasonText(EACCES)), "нет прав на запись");
+  EXPECT_EQ(U(ReasonText(EACCES)), kNoWriteRight);
 }
 
 // A failed read leaves the list empty and marked, whatever it held before.

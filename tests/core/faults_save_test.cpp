@@ -111,10 +111,10 @@ const char* KindName(Kind k) {
 std::string ReasonOf(Kind k) {
   switch (k) {
     case kReadOnlyFile:
-    case kReadOnlyFolder: return "нет прав на запись";
+    case kReadOnlyFolder: return kNoWriteRight;
     case kMissingFolder: return "папка не найдена";
-    case kDiskFull: return "на диске нет места";
-    case kIoError: return "ошибка ввода-вывода";
+    case kDiskFull: return kNoSpace;
+    case kIoError: return kIoFailed;
     default: return "";
   }
 }
@@ -160,7 +160,7 @@ std::vector<WritePath> MakeWritePaths() {
     p.state = [](Ctx& c) {
       EXPECT_FALSE(c.f().Playing);
       EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пар", "Хорда"}));
-      EXPECT_EQ(c.g.dialogs.Messages().back(), "Эх ты, - ФУРБА !  Не забудь Слона забрать ...");
+      EXPECT_EQ(c.g.dialogs.Messages().back(), kProgramWins);
     };
   }
   {
@@ -436,7 +436,7 @@ TEST(FaultsSave, EveryWritePathUnderEveryFault) {
 // ---- the renumbering of a deletion ----
 
 std::string ReadOnlyText(const std::string& dir) {
-  return NotDeleted("Не удалось удалить файл " + dir + "LWP2.txt", "нет прав на запись");
+  return NotDeleted("Не удалось удалить файл " + dir + "LWP2.txt", kNoWriteRight);
 }
 
 TEST(FaultsSave, RenumberingMovesUnderFaults) {
@@ -693,7 +693,7 @@ TEST(FaultsSave, RealFullDiskKeepsTheDictionary) {
   f.N23Click();
   disk.Empty();
   ASSERT_EQ(ErrorBoxes(g).size(), 1u);
-  EXPECT_EQ(ErrorBoxes(g)[0]->text, SaveFailed(g.dir / "Library.txt", "на диске нет места"));
+  EXPECT_EQ(ErrorBoxes(g)[0]->text, SaveFailed(g.dir / "Library.txt", kNoSpace));
   EXPECT_EQ(g.dir.Read("Library.txt"), old);
   EXPECT_TRUE(HiddenFiles(g.dir.path()).empty());
   EXPECT_EQ(f.ListMyWord.items.Count(), 3000);

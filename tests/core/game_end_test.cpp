@@ -18,7 +18,6 @@ namespace furba::test {
 namespace {
 
 using Strings = std::vector<std::string>;
-const char* const kProgramWins = "Эх ты, - ФУРБА !  Не забудь Слона забрать ...";
 const char* const kPlayerHolds = "А ты, вообще-то, ничего !  Не забудь Слона забрать ...";
 
 Strings Animals(int n) {
@@ -202,7 +201,7 @@ TEST(GameEnd, AFailedSaveStillEndsTheGameWithItsVerdict) {
   g.ClearRecords();
   f.N8Click();
   EXPECT_EQ(g.events, (Strings{"MP1 Victoria.wav", "beep 16",
-                               "box " + SaveFailed(g.dir / "LWU1.txt", "ошибка ввода-вывода"),
+                               "box " + SaveFailed(g.dir / "LWU1.txt", kIoFailed),
                                "beep 64", "MP1 Exit.wav", std::string("box ") + kPlayerHolds}));
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Старое"});
   EXPECT_FALSE(f.Playing);

@@ -109,7 +109,7 @@ TEST(ReferenceAdd, ReadOnlyFolderKeepsListAndFileAlike) {
   g.dialogs.Type("самолет");
   f.N15Click();
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / "ListWord.txt", "нет прав на запись"));
+  EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / "ListWord.txt", kNoWriteRight));
   EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ПАРОХОД"}));
   EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\n"));
 }
@@ -216,16 +216,16 @@ TEST(ReferenceDelete, FailureUndoesEverythingAndSaysWhichFile) {
   } cases[] = {
       {"own list cannot go",
        [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWU2.txt" ? EACCES : 0; },
-       NotDeleted("Не удалось удалить файл %dLWU2.txt", "нет прав на запись")},
+       NotDeleted("Не удалось удалить файл %dLWU2.txt", kNoWriteRight)},
       {"a later list cannot move",
        [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWP4.txt" ? EIO : 0; },
-       NotDeleted("Не удалось переименовать файл %dLWP4.txt в %dLWP3.txt", "ошибка ввода-вывода")},
+       NotDeleted("Не удалось переименовать файл %dLWP4.txt в %dLWP3.txt", kIoFailed)},
       {"the last move",
        [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWU5.txt" ? EIO : 0; },
-       NotDeleted("Не удалось переименовать файл %dLWU5.txt в %dLWU4.txt", "ошибка ввода-вывода")},
+       NotDeleted("Не удалось переименовать файл %dLWU5.txt в %dLWU4.txt", kIoFailed)},
       {"the reference list cannot be saved",
        [](const FsCall& c) { return c.kind == "rename" && c.file == "ListWord.txt" ? ENOSPC : 0; },
-       SaveFailed("%dListWord.txt", "на диске нет места")},
+       SaveFailed("%dListWord.txt", kNoSpace)},
   };
   for (const auto& c : cases) {
     Game g;
@@ -326,7 +326,7 @@ TEST(ReferenceDelete, ReadOnlyFolderChangesNothing) {
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
   Click(g, 1);
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(g.dialogs.Messages().back(), NotDeleted("Не удалось удалить файл " + g.dir / "LWP2.txt", "нет прав на запись"));
+  EXPECT_EQ(g.dialogs.Messages().back(), NotDeleted("Не удалось удалить файл " + g.dir / "LWP2.txt", kNoWriteRight));
   EXPECT_EQ(WordFiles(g.dir), before);
   EXPECT_EQ(f.ListProg.items.Count(), 5);
 }
@@ -465,7 +465,7 @@ TEST(ReferenceEdit, WrongPasswordEntersNoMode) {
   g.dialogs.Type("Kolbex");
   Trace t(g);
   f.N17Click();
-  EXPECT_EQ(t.str(), std::string("<Ишь чего захотел ...|Введите Пароль :|>* 16 Roar.wav [") + kWrongPassword + "] ");
+  EXPECT_EQ(t.str(), kPasswordAsk + "16 Roar.wav [" + kWrongPassword + "] ");
   EXPECT_EQ(f.ListMode, 0);
   EXPECT_EQ(f.WordNumber, 1);
 }

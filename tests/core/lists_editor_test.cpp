@@ -197,7 +197,7 @@ TEST(WordEditor, FailedSaveAnswersFalseAndKeepsTheFile) {
   EXPECT_FALSE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ")));
   ::chmod(g.dir.path().c_str(), 0755);
   EXPECT_EQ(t.str(), "{КОТОФЕЙ} <Новое Слово|Введите Слово :|> 16 [" +
-                         SaveFailed(g.dir / "LWP1.txt", "нет прав на запись") + "] ");
+                         SaveFailed(g.dir / "LWP1.txt", kNoWriteRight) + "] ");
   EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), std::vector<std::string>{"кот"});
 }
 

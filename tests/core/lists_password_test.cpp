@@ -24,7 +24,6 @@
 namespace furba::test {
 namespace {
 
-const std::string kAsk = "<Ишь чего захотел ...|Введите Пароль :|>* ";
 const std::string kRefused = std::string("16 Roar.wav [") + kWrongPassword + "] ";
 
 // The settings file of a password, hashed with the cheapest limits so the
@@ -55,7 +54,7 @@ TEST(EditPassword, DefaultAnswers) {
     g.dialogs.inputs.push_back(c.typed);
     Trace t(g);
     f.N22Click();
-    EXPECT_EQ(t.str(), c.accepted ? kAsk : kAsk + kRefused) << c.typed.text;
+    EXPECT_EQ(t.str(), c.accepted ? kPasswordAsk : kPasswordAsk + kRefused) << c.typed.text;
     EXPECT_EQ(f.AutoExtend, c.accepted) << c.typed.text;
     EXPECT_EQ(f.N22.checked, c.accepted) << c.typed.text;
   }
@@ -120,7 +119,7 @@ TEST(EditPassword, ChangedPasswordInTheGame) {
     g.ClearRecords();
     Trace t(g);
     f.N22Click();
-    EXPECT_EQ(t.str(), accepted ? kAsk : kAsk + kRefused) << typed;
+    EXPECT_EQ(t.str(), accepted ? kPasswordAsk : kPasswordAsk + kRefused) << typed;
     EXPECT_EQ(f.N22.checked, accepted) << typed;
   }
 }
@@ -167,10 +166,10 @@ TEST(EditPassword, DamagedFileIsToldOncePerRun) {
   Trace t(g);
   g.dialogs.Type("kolbex");
   f.N22Click();
-  EXPECT_EQ(t.str(), kAsk + kRefused + damaged);
+  EXPECT_EQ(t.str(), kPasswordAsk + kRefused + damaged);
   g.dialogs.Type("kolbex");
   f.N17Click();
-  EXPECT_EQ(t.str(), kAsk + kRefused + damaged + kAsk + kRefused);
+  EXPECT_EQ(t.str(), kPasswordAsk + kRefused + damaged + kPasswordAsk + kRefused);
   EXPECT_FALSE(f.AutoExtend);
   EXPECT_EQ(f.ListMode, 0);
 }

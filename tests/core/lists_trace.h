@@ -50,6 +50,9 @@ class Trace {
   size_t beeps_, sounds_;
 };
 
+// The edit password's input box as a Trace shows it.
+inline const std::string kPasswordAsk = "<Ишь чего захотел ...|Введите Пароль :|>* ";
+
 inline bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }

@@ -38,5 +38,18 @@ inline std::string NotDeleted(const std::string& what, const std::string& reason
 }
 // The answer to a wrong edit password.
 inline constexpr const char kWrongPassword[] = "Остынь ! Детка !";
+// A game start on a word without a program list.
+inline constexpr const char kUnknownReference[] = "Программе НЕ известно это Слово-Эталон !!!";
+// A game the program won.
+inline constexpr const char kProgramWins[] = "Эх ты, - ФУРБА !  Не забудь Слона забрать ...";
+// Awards asked for after the reference word or its list changed.
+inline constexpr const char kListChanged[] =
+    "Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в Игре. Слонов не будет !";
+
+// The reasons a box gives for what failed.
+inline constexpr const char kIoFailed[] = "ошибка ввода-вывода";
+inline constexpr const char kNoWriteRight[] = "нет прав на запись";
+inline constexpr const char kNoSpace[] = "на диске нет места";
+inline constexpr const char kNotPlainFile[] = "это не обычный файл";
 
 }  // namespace furba::test
