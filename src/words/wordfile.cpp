@@ -82,43 +82,43 @@ bool MayFollow(const std::string& link, const struct stat& linkStat) {
 }
 
 // The file a save of path replaces: path itself, or the file at the end of its
-// chain of symbolic links, which need not exist. Returns 0 or errno.
-int FollowLinks(std::string path, std::string& file) {
+// chain of symbolic links, which need not exist.
+FileResult FollowLinks(std::string path, std::string& file) {
   constexpr int kMaxLinks = 40;  // as the system allows in one path
   for (int hops = 0;; ++hops) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return errno;
+      if (errno != ENOENT) return FileResult{errno};
       break;
     }
     if (!S_ISLNK(st.st_mode)) break;
-    if (hops == kMaxLinks) return ELOOP;
-    if (!MayFollow(path, st)) return EACCES;
+    if (hops == kMaxLinks) return FileResult{ELOOP};
+    if (!MayFollow(path, st)) return FileResult{EACCES};
     std::vector<char> buf(256);
     for (;;) {
       const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-      if (n < 0) return errno;
+      if (n < 0) return FileResult{errno};
       if (static_cast<size_t>(n) < buf.size()) {
         buf.resize(static_cast<size_t>(n));
         break;
       }
       buf.resize(buf.size() * 2);
     }
-    if (buf.empty()) return ENOENT;
+    if (buf.empty()) return FileResult{ENOENT};
     std::string next(buf.begin(), buf.end());
     path = next[0] == '/' ? next : DirOf(path) + next;
   }
   file = std::move(path);
-  return 0;
+  return {};
 }
 
 // Whether this account could open the existing file for writing, without
-// opening it. Returns 0 or errno.
-int CheckWritable(const std::string& file, const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (!S_ISREG(st.st_mode)) return ENXIO;
-  if (NoWriteBits(st.st_mode)) return EACCES;
-  return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+// opening it.
+FileResult CheckWritable(const std::string& file, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return FileResult{EISDIR};
+  if (!S_ISREG(st.st_mode)) return FileResult{ENXIO};
+  if (NoWriteBits(st.st_mode)) return FileResult{EACCES};
+  return Checked(::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS));
 }
 
 // Gives the temporary file the owner, group and mode the saved file is to
@@ -394,13 +394,13 @@ FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops) {
 
 FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops, FileAccess access) {
   std::string target;
-  if (const int e = FollowLinks(ResolveCase(path), target)) return FileResult{e};
+  if (const FileResult r = FollowLinks(ResolveCase(path), target); !r) return r;
   const std::string dir = DirOf(target);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return FileResult{errno};
   if (exists) {
-    if (const int e = CheckWritable(target, st)) return FileResult{e};
+    if (const FileResult r = CheckWritable(target, st); !r) return r;
   }
   if (HasNoWriteBits(dir)) return FileResult{EACCES};
   std::string tmp;
