@@ -277,7 +277,9 @@ Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
     // before it, and only the moved-aside files are left to remove.
     for (const FileMove& m : journal.moves) {
       if (!m.aside) continue;
-      if (const FileResult r = ops.Unlink(dir + m.to); FailedRemoval(r)) rec.failures.push_back({dir + m.to, "", r.error});
+      if (const FileResult r = ops.Unlink(dir + m.to); FailedRemoval(r)) {
+        rec.failures.push_back({dir + m.to, "", r.error});
+      }
     }
     RemoveJournal(ops, dir);
     rec.outcome = Recovery::kFinished;

@@ -19,6 +19,7 @@
 
 #include "support/as_account.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "words/wordfile.h"
 
 namespace furba::test {
@@ -45,28 +46,20 @@ class Umask {
 
 // The real file system, noting where each temporary file was made and the
 // mode it had when its first byte was written.
-class WatchedOps : public FileOps {
+class WatchedOps : public FaultOps {
  public:
   std::vector<std::string> tempDirs;
   std::vector<unsigned> modeAtFirstWrite;
   FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path, int& fd) override {
     tempDirs.push_back(dir);
-    return real().CreateTemp(dir, prefix, path, fd);
+    return FaultOps::CreateTemp(dir, prefix, path, fd);
   }
   FileResult Write(int fd, const char* data, size_t size, size_t& written) override {
     struct stat st {};
     ::fstat(fd, &st);
     modeAtFirstWrite.push_back(st.st_mode & 07777);
-    return real().Write(fd, data, size, written);
+    return FaultOps::Write(fd, data, size, written);
   }
-  FileResult Sync(int fd) override { return real().Sync(fd); }
-  FileResult Close(int fd) override { return real().Close(fd); }
-  FileResult Rename(const std::string& a, const std::string& b) override { return real().Rename(a, b); }
-  FileResult Unlink(const std::string& p) override { return real().Unlink(p); }
-  FileResult SyncDir(const std::string& d) override { return real().SyncDir(d); }
-
- private:
-  static FileOps& real() { return RealFileOps(); }
 };
 
 // Names starting with '.' anywhere under dir: temporary files left behind.
