@@ -83,10 +83,8 @@ bool SameWord(std::string_view a, std::string_view b) {
 }
 
 bool IsWithdrawn(std::string_view entry) {
-  for (char c : entry) {
-    if (c != ' ') return c == '*';
-  }
-  return false;
+  const std::string_view trimmed = TrimmedView(entry);
+  return !trimmed.empty() && trimmed.front() == '*';
 }
 
 LetterCounts CountLetters(std::string_view word) {
