@@ -74,7 +74,7 @@ class FileMovesLiterally {
   }
 
  private:
-  int Do(const std::string& src, const std::string& dst) { return RealFileOps().RenameNoReplace(src, dst); }
+  int Do(const std::string& src, const std::string& dst) { return -RealFileOps().RenameNoReplace(src, dst).error; }
   std::vector<std::string> aside_;
 };
 

@@ -89,9 +89,7 @@ size_t TightSearch(const WordList& dictionary, const std::string& reference) {
   std::vector<std::string_view> found;
   uint8_t used[256] = {};
   for (int i = 0; i < dictionary.Count(); ++i) {
-    std::string_view e = dictionary.View(i);
-    while (!e.empty() && e.back() == ' ') e.remove_suffix(1);
-    while (!e.empty() && e.front() == ' ') e.remove_prefix(1);
+    const std::string_view e = TrimmedView(dictionary.View(i));
     if (e.empty()) continue;
     bool ok = true;
     size_t k = 0;

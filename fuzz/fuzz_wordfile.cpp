@@ -76,15 +76,17 @@ const Scratch& Dir() {
 // The real file calls without the syncs, which would only slow the fuzzer down.
 class NoSyncOps final : public FileOps {
  public:
-  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) override {
-    return real_.CreateTemp(dir, prefix, path);
+  FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path, int& fd) override {
+    return real_.CreateTemp(dir, prefix, path, fd);
   }
-  long Write(int fd, const char* data, size_t size) override { return real_.Write(fd, data, size); }
-  int Sync(int) override { return 0; }
-  int Close(int fd) override { return real_.Close(fd); }
-  int Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
-  int Unlink(const std::string& path) override { return real_.Unlink(path); }
-  int SyncDir(const std::string&) override { return 0; }
+  FileResult Write(int fd, const char* data, size_t size, size_t& written) override {
+    return real_.Write(fd, data, size, written);
+  }
+  FileResult Sync(int) override { return {}; }
+  FileResult Close(int fd) override { return real_.Close(fd); }
+  FileResult Rename(const std::string& from, const std::string& to) override { return real_.Rename(from, to); }
+  FileResult Unlink(const std::string& path) override { return real_.Unlink(path); }
+  FileResult SyncDir(const std::string&) override { return {}; }
 
  private:
   FileOps& real_ = RealFileOps();

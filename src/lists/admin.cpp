@@ -3,7 +3,6 @@
 // the renumbering of their files), editing a word's program list behind the
 // edit password.
 #include <sodium.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <vector>
@@ -164,11 +163,11 @@ bool TForm1::DeleteReferenceWord(int i) {
   rest.Delete(i);
   if (!plan.moves.empty()) {
     const std::string journal = PathOf(kRenumberJournal);
-    if (const int e = moves.WriteJournal(plan.moves, NameOf(PathOf("ListWord.txt")), WordFileBytes(rest))) {
-      return failed(W("Не удалось записать файл ") + Shown(journal), e, {});
+    if (const FileResult r = moves.WriteJournal(plan.moves, NameOf(PathOf("ListWord.txt")), WordFileBytes(rest)); !r) {
+      return failed(W("Не удалось записать файл ") + Shown(journal), r.error, {});
     }
     FileMove stopped;
-    if (const int e = moves.Run(plan.moves, stopped)) return failedMove(stopped, e);
+    if (const FileResult r = moves.Run(plan.moves, stopped); !r) return failedMove(stopped, r.error);
   }
 
   if (!SaveList(rest, PathOf("ListWord.txt"))) {
@@ -193,9 +192,8 @@ bool TForm1::DeleteReferenceWord(int i) {
 }
 
 bool TForm1::DeletionUnfinished() {
-  struct stat st {};
   const std::string journal = PathOf(kRenumberJournal);
-  if (::lstat(journal.c_str(), &st) != 0) return false;
+  if (!RenumberingPending(DirOf(journal))) return false;
   Beep(kBeepCriticalStop);
   Box(BoxKind::Error, W("Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в файлах LWP и "
                         "LWU вручную и сотрите файл ") +

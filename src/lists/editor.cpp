@@ -14,8 +14,7 @@ namespace {
 // already in comparison form). Copies nothing, so a search through a big
 // dictionary costs no allocation per entry.
 bool HasComparisonForm(std::string_view entry, std::string_view key) {
-  while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
-  while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+  entry = TrimmedView(entry);
   if (entry.size() != key.size()) return false;
   for (size_t k = 0; k < entry.size(); ++k) {
     char c = entry[k];

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/password.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -28,11 +25,9 @@ bool SodiumReady() {
 // A settings file larger than this is not ours.
 constexpr size_t kMaxFile = 64 * 1024;
 
-std::string_view Strip(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+// A settings line or part of one without the blanks and tabs around it, and
+// without the CR of a CR LF line end.
+std::string_view Strip(std::string_view s) { return TrimmedView(s, " \t", " \t\r"); }
 
 bool IsBase64(std::string_view s) {
   for (char c : s) {
@@ -104,28 +99,14 @@ std::optional<HashText> ParseSettings(std::string_view text) {
 enum class ReadOutcome { Read, Missing, Failed };
 
 ReadOutcome ReadSettings(const std::string& path, std::string& bytes) {
-  // Never blocks: a FIFO (or a device) in its place is no settings file of
-  // ours, and the fstat below calls it damaged.
-  const int fd = ::open(ResolveCase(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return ReadOutcome::Failed;
-  }
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || bytes.size() + static_cast<size_t>(n) > kMaxFile) {
-      ::close(fd);
-      return ReadOutcome::Failed;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ReadOutcome::Read;
+  // The read never blocks: a FIFO (or a device) in its place is read as
+  // missing but leaves its stamp, and is no settings file of ours.
+  // One too big is not even read.
+  if (StampOf(path).size > static_cast<int64_t>(kMaxFile)) return ReadOutcome::Failed;
+  FileStamp stamp;
+  const FileResult r = ReadFileBytes(path, bytes, RealFileOps(), &stamp);
+  if (r.error == ENOENT) return stamp.exists ? ReadOutcome::Failed : ReadOutcome::Missing;
+  return r && bytes.size() <= kMaxFile ? ReadOutcome::Read : ReadOutcome::Failed;
 }
 
 }  // namespace
@@ -152,9 +133,9 @@ PasswordStore::Verdict PasswordStore::Check(const std::string& typed) const {
                                                                                   : Verdict::Refused;
 }
 
-int PasswordStore::Change(const std::string& newPassword, FileOps& ops) const {
-  if (dir_.empty()) return ENOENT;
-  if (!SodiumReady()) return EIO;
+FileResult PasswordStore::Change(const std::string& newPassword, FileOps& ops) const {
+  if (dir_.empty()) return FileResult{ENOENT};
+  if (!SodiumReady()) return FileResult{EIO};
   std::string password = Trimmed(newPassword);
   const bool usable = !password.empty() && password.size() <= kMaxWord;
   HashText hash{};
@@ -163,14 +144,14 @@ int PasswordStore::Change(const std::string& newPassword, FileOps& ops) const {
                                  crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
              : -1;
   sodium_memzero(password.data(), password.size());
-  if (!usable) return EINVAL;
-  if (hashed != 0) return ENOMEM;
+  if (!usable) return FileResult{EINVAL};
+  if (hashed != 0) return FileResult{ENOMEM};
 
   const std::string text = std::string("# The edit password of the game, as a salted Argon2id hash.\n"
                                        "# Set it with furba-passwd; without this file the default applies.\n") +
                            kKey + " = " + hash.data() + "\n";
   // Private from its creation on, whatever mode an old file had.
-  return SaveFileAtomic(text, FilePath(), ops, FileAccess::OwnerOnly).error;
+  return SaveFileAtomic(text, FilePath(), ops, FileAccess::OwnerOnly);
 }
 
 }  // namespace furba

@@ -31,8 +31,8 @@ class PasswordStore {
   // Stores a new password (as its hash), Windows-1251; blanks around it are
   // trimmed, as they are from every typed answer. The file is written whole
   // (a failed write keeps the old one) and readable by its owner only.
-  // Returns errno, 0 on success; EINVAL for an empty or over-long password.
-  int Change(const std::string& newPassword, FileOps& ops = RealFileOps()) const;
+  // EINVAL for an empty or over-long password.
+  FileResult Change(const std::string& newPassword, FileOps& ops = RealFileOps()) const;
 
   // An empty folder (the program's is unknown) has no settings file: the
   // default applies and no change can be stored.

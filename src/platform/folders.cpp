@@ -49,9 +49,9 @@ std::vector<std::string> ShippedNames(const std::string& from) {
 }
 
 // Writes bytes to a new file; EEXIST when a file of that name is there.
-int WriteNewFile(const std::string& path, const std::string& bytes) {
+FileResult WriteNewFile(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
+  if (fd < 0) return FileResult{errno};
   size_t done = 0;
   int error = 0;
   while (done < bytes.size() && error == 0) {
@@ -62,44 +62,41 @@ int WriteNewFile(const std::string& path, const std::string& bytes) {
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlink(path.c_str());
-  return error;
+  return FileResult{error};
+}
+
+FileResult FolderThere(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return FileResult{errno};
+  return FileResult{S_ISDIR(st.st_mode) ? 0 : ENOTDIR};
 }
 
 // Makes every missing folder of an absolute path, each 0700 as the XDG rules
 // ask for the folders they name.
-int MakeFolders(const std::string& path) {
+FileResult MakeFolders(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return FileResult{errno};
     if (slash == std::string::npos) break;
   }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno;
-  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
-
-int FolderThere(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno;
-  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  return FolderThere(path);
 }
 
 // The player's folder at `target`, made beside `base` and seeded if missing.
-int MakeSeeded(const std::string& programDir, const std::string& base, const std::string& target) {
-  const int there = FolderThere(target);
-  if (there != ENOENT) return there;
-  if (const int e = MakeFolders(base); e != 0) return e;
+FileResult MakeSeeded(const std::string& programDir, const std::string& base, const std::string& target) {
+  if (const FileResult there = FolderThere(target); there.error != ENOENT) return there;
+  if (const FileResult r = MakeFolders(base); !r) return r;
   std::string temp = base + "/.furba-XXXXXX";
-  if (::mkdtemp(temp.data()) == nullptr) return errno;
-  int error = SeedDataFolder(programDir, temp);
-  if (error == 0 && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-    error = errno;
+  if (::mkdtemp(temp.data()) == nullptr) return FileResult{errno};
+  FileResult r = SeedDataFolder(programDir, temp);
+  if (r && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    r = FileResult{errno};
     // Another start made the folder first: that one is used as it is.
-    if (error == EEXIST) error = FolderThere(target);
+    if (r.error == EEXIST) r = FolderThere(target);
   }
   std::error_code ignored;
   std::filesystem::remove_all(temp, ignored);
-  return error;
+  return r;
 }
 
 }  // namespace
@@ -116,13 +113,12 @@ std::string ExecutableDir(const char* link, int* errorOut) {
     }
     if (static_cast<size_t>(n) < buf.size()) {
       const std::string path(buf.data(), static_cast<size_t>(n));
-      const size_t slash = path.rfind('/');
-      if (path.front() != '/' || slash == std::string::npos) {
+      if (path.empty() || path.front() != '/') {
         error = ENOENT;
         return {};
       }
       error = 0;
-      return path.substr(0, slash + 1);
+      return DirOf(path);
     }
     if (buf.size() >= (size_t{1} << 20)) {
       error = ENAMETOOLONG;
@@ -139,17 +135,17 @@ DataEnv DataEnv::Current() {
   return env;
 }
 
-int SeedDataFolder(const std::string& from, const std::string& to) {
+FileResult SeedDataFolder(const std::string& from, const std::string& to) {
   const std::string src = from.empty() || from.back() == '/' ? from : from + "/";
   const std::string dst = to.empty() || to.back() == '/' ? to : to + "/";
   for (const std::string& name : ShippedNames(src)) {
     if (!FileThere(src + name)) continue;
     std::string bytes;
-    if (const FileResult r = ReadFileBytes(src + name, bytes); !r) return r.error;
-    const int e = WriteNewFile(dst + name, bytes);
-    if (e != 0 && e != EEXIST) return e;
+    if (const FileResult r = ReadFileBytes(src + name, bytes); !r) return r;
+    const FileResult r = WriteNewFile(dst + name, bytes);
+    if (!r && r.error != EEXIST) return r;
   }
-  return 0;
+  return {};
 }
 
 DataFolder ChooseDataFolder(const std::string& programDir, const DataEnv& env) {
@@ -171,10 +167,10 @@ DataFolder ChooseDataFolder(const std::string& programDir, const DataEnv& env) {
     return f;
   }
   const std::string target = (base == "/" ? "" : base) + "/furba";
-  if (const int e = MakeSeeded(programDir, base, target); e != 0) {
+  if (const FileResult r = MakeSeeded(programDir, base, target); !r) {
     f.problem = DataFolder::Problem::CannotMake;
     f.wanted = target + "/";
-    f.error = e;
+    f.error = r.error;
     return f;
   }
   f.dir = target + "/";

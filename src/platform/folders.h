@@ -11,6 +11,8 @@
 // Sounds and music are always read from the program folder.
 #include <string>
 
+#include "words/fileops.h"
+
 namespace furba {
 
 // The folder of the running executable, read from the link (/proc/self/exe)
@@ -51,7 +53,7 @@ DataFolder ChooseDataFolder(const std::string& programDir, const DataEnv& env);
 
 // Copies the shipped word files (ListWord.txt, Library.txt, LWP<n>.txt) from
 // one folder into another, each only where the target has no file of that
-// name. A shipped file that is missing is skipped. Gives errno, 0 on success.
-int SeedDataFolder(const std::string& from, const std::string& to);
+// name. A shipped file that is missing is skipped.
+FileResult SeedDataFolder(const std::string& from, const std::string& to);
 
 }  // namespace furba

@@ -207,10 +207,10 @@ int main(int argc, char** argv) {
   }
 
   const PasswordStore store(dir);
-  const int error = store.Change(password);
+  const furba::FileResult r = store.Change(password);
   Wipe(password);
-  if (error != 0) {
-    Say("furba-passwd: не удалось записать " + store.FilePath() + ": " + std::strerror(error) + "\n");
+  if (!r) {
+    Say("furba-passwd: не удалось записать " + store.FilePath() + ": " + std::strerror(r.error) + "\n");
     return 1;
   }
   Say("Пароль записан в " + store.FilePath() + "\n");

@@ -11,14 +11,6 @@
 #include "words/wordfile.h"
 
 namespace furba {
-namespace {
-
-bool WritableFolder(const std::string& dir) {
-  struct stat st {};
-  return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
-}
-
-}  // namespace
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
@@ -28,7 +20,7 @@ FolderLock::State FolderLock::Take(const std::string& path) {
   if (fd_ >= 0) return State::kHeld;
   constexpr int kFlags = O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
   // Like the saves, the game creates nothing in a folder without write bits.
-  int fd = ::open(path.c_str(), O_RDWR | kFlags | (WritableFolder(DirOf(path)) ? O_CREAT : 0), 0666);
+  int fd = ::open(path.c_str(), O_RDWR | kFlags | (HasNoWriteBits(DirOf(path)) ? 0 : O_CREAT), 0666);
   // A lock file of another account may be one this account can only read;
   // a read-only descriptor locks as well.
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | kFlags);

@@ -17,13 +17,6 @@ namespace {
 
 constexpr char kJournalHeader[] = "furba delete journal 1";
 
-// As the saves do: a folder without any write permission bit is read-only,
-// even for root, whom the permission bits do not stop.
-bool ReadOnlyFolder(const std::string& dir) {
-  struct stat st {};
-  return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
-
 std::string Digest(const std::string& bytes) {
   unsigned char out[crypto_generichash_BYTES];
   crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
@@ -103,19 +96,23 @@ bool ParseIdentity(const std::string& text, FileMove& m) {
   return ino.ec == std::errc() && ino.ptr == end && ino.ptr != dev.ptr + 1;
 }
 
-int RemoveJournal(FileOps& ops, const std::string& dir) {
-  const int r = ops.Unlink(dir + kRenumberJournal);
-  if (r < 0 && r != -ENOENT) return -r;
+FileResult RemoveJournal(FileOps& ops, const std::string& dir) {
+  const FileResult r = ops.Unlink(dir + kRenumberJournal);
+  if (!r && r.error != ENOENT) return r;
   ops.SyncDir(dir);
-  return 0;
+  return {};
 }
+
+// A removal that failed for another reason than the file being gone already.
+bool FailedRemoval(const FileResult& r) { return !r && r.error != ENOENT; }
 
 }  // namespace
 
 RenumberPlan PlanRenumbering(const std::string& dir, int n, int c) {
   RenumberPlan plan;
   Listing listing(dir);
-  const bool readOnly = ReadOnlyFolder(dir);
+  // As the saves do: nothing moves in a folder without any write permission bit.
+  const bool readOnly = HasNoWriteBits(dir);
   auto refuse = [&](FileMove move, int error) {
     plan.moves.clear();
     plan.refused = true;
@@ -202,31 +199,31 @@ bool ParseJournal(const std::string& bytes, Journal& journal) {
   return true;
 }
 
-int Renumbering::WriteJournal(const std::vector<FileMove>& moves, const std::string& listName,
-                              const std::string& listBytes) {
+FileResult Renumbering::WriteJournal(const std::vector<FileMove>& moves, const std::string& listName,
+                                     const std::string& listBytes) {
   const FileResult r = SaveFileAtomic(JournalBytes(moves, listName, listBytes), dir_ + kRenumberJournal, ops_);
   journal_ = static_cast<bool>(r);
-  return r.error;
+  return r;
 }
 
-int Renumbering::Run(const std::vector<FileMove>& moves, FileMove& failed) {
+FileResult Renumbering::Run(const std::vector<FileMove>& moves, FileMove& failed) {
   for (const FileMove& m : moves) {
-    const int r = ops_.RenameNoReplace(dir_ + m.from, dir_ + m.to);
-    if (r == -ENOENT) continue;  // gone meanwhile: a missing file is no error
-    if (r < 0) {
+    const FileResult r = ops_.RenameNoReplace(dir_ + m.from, dir_ + m.to);
+    if (r.error == ENOENT) continue;  // gone meanwhile: a missing file is no error
+    if (!r) {
       failed = m;
-      return -r;
+      return r;
     }
     done_.push_back(m);
   }
-  return 0;
+  return {};
 }
 
 std::vector<MoveFailure> Renumbering::Undo() {
   std::vector<MoveFailure> failures;
   for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
-    if (const int r = ops_.RenameNoReplace(dir_ + it->to, dir_ + it->from); r < 0) {
-      failures.push_back({dir_ + it->to, dir_ + it->from, -r});
+    if (const FileResult r = ops_.RenameNoReplace(dir_ + it->to, dir_ + it->from); !r) {
+      failures.push_back({dir_ + it->to, dir_ + it->from, r.error});
     }
   }
   done_.clear();
@@ -238,11 +235,16 @@ std::vector<MoveFailure> Renumbering::Discard() {
   std::vector<MoveFailure> failures;
   for (const FileMove& m : done_) {
     if (!m.aside) continue;
-    if (const int r = ops_.Unlink(dir_ + m.to); r < 0 && r != -ENOENT) failures.push_back({dir_ + m.to, "", -r});
+    if (const FileResult r = ops_.Unlink(dir_ + m.to); FailedRemoval(r)) failures.push_back({dir_ + m.to, "", r.error});
   }
   done_.clear();
   if (journal_) RemoveJournal(ops_, dir_);
   return failures;
+}
+
+bool RenumberingPending(const std::string& dir) {
+  struct stat st {};
+  return Exists(dir + kRenumberJournal, st);
 }
 
 Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
@@ -275,7 +277,9 @@ Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
     // before it, and only the moved-aside files are left to remove.
     for (const FileMove& m : journal.moves) {
       if (!m.aside) continue;
-      if (const int r = ops.Unlink(dir + m.to); r < 0 && r != -ENOENT) rec.failures.push_back({dir + m.to, "", -r});
+      if (const FileResult r = ops.Unlink(dir + m.to); FailedRemoval(r)) {
+        rec.failures.push_back({dir + m.to, "", r.error});
+      }
     }
     RemoveJournal(ops, dir);
     rec.outcome = Recovery::kFinished;
@@ -294,8 +298,8 @@ Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
     if (hasFrom && !IsTheFile(to, *it)) continue;  // not made
     // Cut off between the link and the unlink of a move without rename, the
     // file has both names: the new one goes.
-    const int r = hasFrom && IsTheFile(from, *it) ? ops.Unlink(to) : ops.RenameNoReplace(to, from);
-    if (r < 0) rec.failures.push_back({to, from, -r});
+    const FileResult r = hasFrom && IsTheFile(from, *it) ? ops.Unlink(to) : ops.RenameNoReplace(to, from);
+    if (!r) rec.failures.push_back({to, from, r.error});
   }
   if (rec.failures.empty()) {
     RemoveJournal(ops, dir);

@@ -70,12 +70,12 @@ class Renumbering {
  public:
   Renumbering(FileOps& ops, std::string dir) : ops_(ops), dir_(std::move(dir)) {}
 
-  // Writes the journal atomically. 0 or errno.
-  int WriteJournal(const std::vector<FileMove>& moves, const std::string& listName,
-                   const std::string& listBytes);
+  // Writes the journal atomically.
+  FileResult WriteJournal(const std::vector<FileMove>& moves, const std::string& listName,
+                          const std::string& listBytes);
   // Makes the moves in order; stops at the first that fails and returns its
-  // errno (0 when all went), with `failed` the move.
-  int Run(const std::vector<FileMove>& moves, FileMove& failed);
+  // outcome, with `failed` the move.
+  FileResult Run(const std::vector<FileMove>& moves, FileMove& failed);
   // Moves back what Run moved, newest first. Removes the journal when all went
   // back; otherwise keeps it, so the next start tries again.
   std::vector<MoveFailure> Undo();
@@ -100,6 +100,9 @@ struct Recovery {
   int readError = 0;
   bool damaged = false;
 };
+// A journal is in `dir` (under any name the system follows or not): a
+// deletion was left unfinished there.
+bool RenumberingPending(const std::string& dir);
 // Finishes or undoes the deletion a journal in `dir` tells of, and removes the
 // journal once that is done; kNone when there is no journal.
 Recovery RecoverRenumbering(const std::string& dir, FileOps& ops);

@@ -9,13 +9,13 @@ std::string ShortString(std::string_view s) {
   return std::string(s.substr(0, kMaxWord));
 }
 
-void TrimSpaces(std::string& s) {
-  size_t end = s.size();
-  while (end > 0 && s[end - 1] == ' ') --end;
-  size_t start = 0;
-  while (start < end && s[start] == ' ') ++start;
-  s = s.substr(start, end - start);
+std::string_view TrimmedView(std::string_view s, std::string_view leading, std::string_view trailing) {
+  while (!s.empty() && trailing.find(s.back()) != std::string_view::npos) s.remove_suffix(1);
+  while (!s.empty() && leading.find(s.front()) != std::string_view::npos) s.remove_prefix(1);
+  return s;
 }
+
+void TrimSpaces(std::string& s) { s = std::string(TrimmedView(s)); }
 
 void UpperChar(char& c) {
   const auto b = static_cast<unsigned char>(c);
@@ -59,11 +59,7 @@ bool FileThere(const std::string& path) {
   return IsRegularFile(ResolveCase(path));
 }
 
-std::string Trimmed(std::string_view s) {
-  std::string w(s);
-  TrimSpaces(w);
-  return w;
-}
+std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
 
 std::string ComparisonForm(std::string_view s) {
   std::string w = Trimmed(s);
@@ -89,10 +85,8 @@ bool SameWord(std::string_view a, std::string_view b) {
 }
 
 bool IsWithdrawn(std::string_view entry) {
-  for (char c : entry) {
-    if (c != ' ') return c == '*';
-  }
-  return false;
+  const std::string_view trimmed = TrimmedView(entry);
+  return !trimmed.empty() && trimmed.front() == '*';
 }
 
 LetterCounts CountLetters(std::string_view word) {

@@ -16,6 +16,16 @@ constexpr size_t kMaxWord = std::numeric_limits<uint8_t>::max();
 // Cuts a text taken from a control or a list entry to its first kMaxWord bytes.
 std::string ShortString(std::string_view s);
 
+// The text without the blanks (0x20) around it, as a view of it: the one trim
+// every word, entry and typed answer goes through.
+inline std::string_view TrimmedView(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+// The same for other characters: any of `leading` off the front, any of
+// `trailing` off the back.
+std::string_view TrimmedView(std::string_view s, std::string_view leading, std::string_view trailing);
 void TrimSpaces(std::string& s);
 void UpperChar(char& c);
 void LowerChar(char& c);

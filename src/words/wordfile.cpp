@@ -21,38 +21,36 @@ namespace {
 
 class PosixFileOps final : public FileOps {
  public:
-  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) override {
+  FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path, int& fd) override {
     std::string tmpl = dir + prefix + "XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
-    const int fd = mkstemp(buf.data());
-    if (fd < 0) return -errno;
+    fd = mkstemp(buf.data());
+    if (fd < 0) return FileResult{errno};
     path.assign(buf.data());
-    return fd;
+    return {};
   }
-  long Write(int fd, const char* data, size_t size) override {
+  FileResult Write(int fd, const char* data, size_t size, size_t& written) override {
     const ssize_t n = ::write(fd, data, size);
-    return n < 0 ? -errno : static_cast<long>(n);
+    written = n < 0 ? 0 : static_cast<size_t>(n);
+    return Checked(n);
   }
-  int Sync(int fd) override { return ::fsync(fd) < 0 ? -errno : 0; }
-  int Close(int fd) override { return ::close(fd) < 0 ? -errno : 0; }
-  int Rename(const std::string& from, const std::string& to) override {
-    return ::rename(from.c_str(), to.c_str()) < 0 ? -errno : 0;
+  FileResult Sync(int fd) override { return Checked(::fsync(fd)); }
+  FileResult Close(int fd) override { return Checked(::close(fd)); }
+  FileResult Rename(const std::string& from, const std::string& to) override {
+    return Checked(::rename(from.c_str(), to.c_str()));
   }
-  int Unlink(const std::string& path) override { return ::unlink(path.c_str()) < 0 ? -errno : 0; }
-  int SyncDir(const std::string& dir) override {
+  FileResult Unlink(const std::string& path) override { return Checked(::unlink(path.c_str())); }
+  FileResult SyncDir(const std::string& dir) override {
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return -errno;
-    const int r = ::fsync(fd) < 0 ? -errno : 0;
+    if (fd < 0) return FileResult{errno};
+    const FileResult r = Checked(::fsync(fd));
     ::close(fd);
     return r;
   }
 };
 
-bool HasNoWriteBits(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
+bool NoWriteBits(mode_t mode) { return (mode & 0222) == 0; }
 
 // The process's umask, read without changing it where the system tells it.
 mode_t CurrentUmask() {
@@ -84,64 +82,69 @@ bool MayFollow(const std::string& link, const struct stat& linkStat) {
 }
 
 // The file a save of path replaces: path itself, or the file at the end of its
-// chain of symbolic links, which need not exist. Returns 0 or errno.
-int FollowLinks(std::string path, std::string& file) {
+// chain of symbolic links, which need not exist.
+FileResult FollowLinks(std::string path, std::string& file) {
   constexpr int kMaxLinks = 40;  // as the system allows in one path
   for (int hops = 0;; ++hops) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return errno;
+      if (errno != ENOENT) return FileResult{errno};
       break;
     }
     if (!S_ISLNK(st.st_mode)) break;
-    if (hops == kMaxLinks) return ELOOP;
-    if (!MayFollow(path, st)) return EACCES;
+    if (hops == kMaxLinks) return FileResult{ELOOP};
+    if (!MayFollow(path, st)) return FileResult{EACCES};
     std::vector<char> buf(256);
     for (;;) {
       const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-      if (n < 0) return errno;
+      if (n < 0) return FileResult{errno};
       if (static_cast<size_t>(n) < buf.size()) {
         buf.resize(static_cast<size_t>(n));
         break;
       }
       buf.resize(buf.size() * 2);
     }
-    if (buf.empty()) return ENOENT;
+    if (buf.empty()) return FileResult{ENOENT};
     std::string next(buf.begin(), buf.end());
     path = next[0] == '/' ? next : DirOf(path) + next;
   }
   file = std::move(path);
-  return 0;
+  return {};
 }
 
 // Whether this account could open the existing file for writing, without
-// opening it. Returns 0 or errno.
-int CheckWritable(const std::string& file, const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (!S_ISREG(st.st_mode)) return ENXIO;
-  if ((st.st_mode & 0222) == 0) return EACCES;
-  return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+// opening it.
+FileResult CheckWritable(const std::string& file, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return FileResult{EISDIR};
+  if (!S_ISREG(st.st_mode)) return FileResult{ENXIO};
+  if (NoWriteBits(st.st_mode)) return FileResult{EACCES};
+  return Checked(::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS));
 }
 
 // Gives the temporary file the owner, group and mode the saved file is to
-// have. An owner or group the system refuses to give is let go. Returns 0 or
-// errno.
-int SetOwnerAndMode(FileOps& ops, int fd, const struct stat* old, FileAccess access) {
-  if (old != nullptr && ops.SetOwner(fd, old->st_uid, old->st_gid) < 0) {
+// have. An owner or group the system refuses to give is let go.
+FileResult SetOwnerAndMode(FileOps& ops, int fd, const struct stat* old, FileAccess access) {
+  if (old != nullptr && !ops.SetOwner(fd, old->st_uid, old->st_gid)) {
     ops.SetOwner(fd, static_cast<uid_t>(-1), old->st_gid);
   }
   const mode_t mode = access == FileAccess::OwnerOnly ? 0600
                       : old != nullptr              ? (old->st_mode & 07777)
                                                     : (0666 & ~CurrentUmask());
-  const int r = ops.SetMode(fd, mode);
-  return r < 0 ? -r : 0;
+  return ops.SetMode(fd, mode);
 }
 
 }  // namespace
 
-int FileOps::SetOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group) < 0 ? -errno : 0; }
+FileResult Checked(long r) { return FileResult{r < 0 ? errno : 0}; }
 
-int FileOps::SetMode(int fd, mode_t mode) { return ::fchmod(fd, mode) < 0 ? -errno : 0; }
+FileResult FileOps::SetOwner(int fd, uid_t owner, gid_t group) { return Checked(::fchown(fd, owner, group)); }
+
+FileResult FileOps::SetMode(int fd, mode_t mode) { return Checked(::fchmod(fd, mode)); }
+
+bool HasNoWriteBits(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && NoWriteBits(st.st_mode);
+}
 
 std::string NameKey(const std::string& name) {
   std::string key = Utf8ToCp1251(name);
@@ -175,7 +178,7 @@ FileStamp StampOf(const std::string& path) {
   return ::stat(ResolveCase(path).c_str(), &st) == 0 ? StampOfStat(st) : FileStamp{};
 }
 
-int FileOps::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
+FileResult FileOps::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
   bytes.clear();
   stamp = {};
   // What is no regular file is not even opened (a device may do something on
@@ -183,15 +186,15 @@ int FileOps::ReadWhole(const std::string& path, std::string& bytes, FileStamp& s
   struct stat before {};
   if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
     stamp = StampOfStat(before);
-    return -ENOENT;
+    return FileResult{ENOENT};
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -errno;
+  if (fd < 0) return FileResult{errno};
   const FdCloser closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return -errno;
+  if (::fstat(fd, &st) != 0) return FileResult{errno};
   stamp = StampOfStat(st);
-  if (!S_ISREG(st.st_mode)) return -ENOENT;
+  if (!S_ISREG(st.st_mode)) return FileResult{ENOENT};
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   for (;;) {
@@ -200,30 +203,30 @@ int FileOps::ReadWhole(const std::string& path, std::string& bytes, FileStamp& s
     if (n < 0) {
       const int err = errno;
       bytes.clear();
-      return -err;
+      return FileResult{err};
     }
-    if (n == 0) return 0;
+    if (n == 0) return {};
     bytes.append(buf, static_cast<size_t>(n));
   }
 }
 
-int FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -errno;
+FileResult FileOps::RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return FileResult{errno};
   // No RENAME_NOREPLACE here: a hard link never replaces either.
   if (::link(from.c_str(), to.c_str()) == 0) {
-    if (::unlink(from.c_str()) == 0) return 0;
+    if (::unlink(from.c_str()) == 0) return {};
     const int err = errno;
     ::unlink(to.c_str());
-    return -err;
+    return FileResult{err};
   }
   // NOLINTNEXTLINE(misc-redundant-expression): ENOTSUP is EOPNOTSUPP on Linux only
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return -errno;
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return FileResult{errno};
   // Nor hard links: look first, then rename.
   struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0) return -EEXIST;
-  if (errno != ENOENT) return -errno;
-  return ::rename(from.c_str(), to.c_str()) < 0 ? -errno : 0;
+  if (::lstat(to.c_str(), &st) == 0) return FileResult{EEXIST};
+  if (errno != ENOENT) return FileResult{errno};
+  return Checked(::rename(from.c_str(), to.c_str()));
 }
 
 std::string DirOf(const std::string& path) {
@@ -354,15 +357,15 @@ void ParseWordFile(std::string&& bytes, WordList& list) {
 
 FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& ops, FileStamp* stamp) {
   FileStamp seen;
-  int r = 0;
+  FileResult r;
   try {
     r = ops.ReadWhole(ResolveCase(path), bytes, seen);
   } catch (const std::bad_alloc&) {
-    r = -ENOMEM;
+    r = FileResult{ENOMEM};
   }
-  if (r < 0) std::string().swap(bytes);
+  if (!r) std::string().swap(bytes);
   if (stamp) *stamp = seen;
-  return FileResult{-r};
+  return r;
 }
 
 FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops) {
@@ -392,35 +395,37 @@ FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops) {
 
 FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops, FileAccess access) {
   std::string target;
-  if (const int e = FollowLinks(ResolveCase(path), target)) return FileResult{e};
+  if (const FileResult r = FollowLinks(ResolveCase(path), target); !r) return r;
   const std::string dir = DirOf(target);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return FileResult{errno};
   if (exists) {
-    if (const int e = CheckWritable(target, st)) return FileResult{e};
+    if (const FileResult r = CheckWritable(target, st); !r) return r;
   }
-  if (HasNoWriteBits(dir.empty() ? "." : dir)) return FileResult{EACCES};
+  if (HasNoWriteBits(dir)) return FileResult{EACCES};
   std::string tmp;
-  const int fd = ops.CreateTemp(dir, "." + NameOf(target) + ".", tmp);
-  if (fd < 0) return FileResult{-fd};
-  auto fail = [&](int err, bool open) {
+  int fd = -1;
+  if (const FileResult r = ops.CreateTemp(dir, "." + NameOf(target) + ".", tmp, fd); !r) return r;
+  auto fail = [&](FileResult r, bool open) {
     if (open) ops.Close(fd);
     ops.Unlink(tmp);
-    return FileResult{err};
+    return r;
   };
-  if (const int e = SetOwnerAndMode(ops, fd, exists ? &st : nullptr, access)) return fail(e, true);
+  if (const FileResult r = SetOwnerAndMode(ops, fd, exists ? &st : nullptr, access); !r) return fail(r, true);
   constexpr size_t kChunk = 1 << 16;
   size_t done = 0;
   while (done < bytes.size()) {
-    const long n = ops.Write(fd, bytes.data() + done, std::min(kChunk, bytes.size() - done));
-    if (n < 0) return fail(static_cast<int>(-n), true);
-    if (n == 0) return fail(EIO, true);
-    done += static_cast<size_t>(n);
+    size_t n = 0;
+    if (const FileResult r = ops.Write(fd, bytes.data() + done, std::min(kChunk, bytes.size() - done), n); !r) {
+      return fail(r, true);
+    }
+    if (n == 0) return fail(FileResult{EIO}, true);
+    done += n;
   }
-  if (const int r = ops.Sync(fd); r < 0) return fail(-r, true);
-  if (const int r = ops.Close(fd); r < 0) return fail(-r, false);
-  if (const int r = ops.Rename(tmp, target); r < 0) return fail(-r, false);
+  if (const FileResult r = ops.Sync(fd); !r) return fail(r, true);
+  if (const FileResult r = ops.Close(fd); !r) return fail(r, false);
+  if (const FileResult r = ops.Rename(tmp, target); !r) return fail(r, false);
   ops.SyncDir(dir);
   return {};
 }

@@ -8,12 +8,6 @@
 
 namespace furba {
 
-// Outcome of a file operation; `error` is errno (0 = fine).
-struct FileResult {
-  int error = 0;
-  explicit operator bool() const { return error == 0; }
-};
-
 // The system's reason for an errno, in Russian, for the game's error boxes.
 std::string ReasonText(int error);
 // The same for a read: what failed is reading («нет прав на чтение»), and a
@@ -38,6 +32,11 @@ std::string RegularFileAt(const std::string& path);
 // The folder part of a path, with its trailing '/', and the last part.
 std::string DirOf(const std::string& path);
 std::string NameOf(const std::string& path);
+// A file or folder (an empty path: the working folder) without any write
+// permission bit: read-only for every account, root included, whom the
+// permission bits do not stop. The saves, the renumbering and the folder lock
+// create and replace nothing there.
+bool HasNoWriteBits(const std::string& path);
 
 // Reads a whole file (its name matched without regard to letter case). A
 // missing file, or one that is no regular file, gives ENOENT; memory running

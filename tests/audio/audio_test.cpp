@@ -20,6 +20,7 @@
 
 #include "audio/sdl_audio.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 
 namespace furba::audio {
 namespace {
@@ -519,8 +520,8 @@ TEST_F(Sound, ADamagedFileIsReportedAsAMissingOne) {
   Pump();
   EXPECT_EQ(g.dialogs.Messages(),
             (std::vector<std::string>{
-                "НЕ обнаружен файл " + (g.dir / "Enter.wav") + ". Звуковые эффекты не возможны !",
-                "НЕ обнаружен файл " + (g.dir / "Canon.mid") + ". Музыкальное сопровождение не возможно !",
+                test::MissingEffect(g.dir / "Enter.wav"),
+                test::MissingTrack(g.dir / "Canon.mid"),
             }));
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
   EXPECT_FALSE(f.SoundOn);

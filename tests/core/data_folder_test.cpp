@@ -20,6 +20,7 @@
 #include "lists/password.h"
 #include "platform/folders.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/cp1251.h"
 #include "words/wordfile.h"
 
@@ -187,7 +188,7 @@ TEST(DataFolder, SeedingNeverOverwrites) {
   TempDir to;
   to.Write("ListWord.txt", "mine");
   t.WriteFile("LWP01.txt", "not a list name");
-  EXPECT_EQ(SeedDataFolder(t.prog, to.path()), 0);
+  EXPECT_EQ(SeedDataFolder(t.prog, to.path()).error, 0);
   EXPECT_EQ(to.Read("ListWord.txt"), "mine");
   EXPECT_EQ(to.Files(), (Strings{"LWP1.txt", "LWP2.txt", "Library.txt", "ListWord.txt"}));
   EXPECT_EQ(to.Read("Library.txt"), t.root.Read("prog/Library.txt"));
@@ -275,7 +276,7 @@ TEST(DataFolder, AProgramFolderNamedInWindows1251Works) {
     // The missing sound's box names the folder readably.
     const Strings boxes = g.dialogs.Messages();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0], "НЕ обнаружен файл " + U(PathToCp1251(prog)) + "Enter.wav. Звуковые эффекты не возможны !");
+    EXPECT_EQ(boxes[0], MissingEffect(U(PathToCp1251(prog)) + "Enter.wav"));
     EXPECT_EQ(boxes[0].find("\xEF\xBF\xBD"), std::string::npos);
   }
 }
@@ -308,7 +309,7 @@ TEST(DataFolder, WithoutAFolderThePasswordFileOfTheWorkingFolderIsNeverRead) {
   const std::string got = AsOrdinaryAccount([&] {
     if (::chdir(cwd.path().c_str()) != 0) return std::string("no chdir");
     const PasswordStore store("");
-    return std::to_string(static_cast<int>(store.Check("kolbex"))) + " " + std::to_string(store.Change("new"));
+    return std::to_string(static_cast<int>(store.Check("kolbex"))) + " " + std::to_string(store.Change("new").error);
   });
   EXPECT_EQ(got, std::to_string(static_cast<int>(PasswordStore::Verdict::Accepted)) + " " + std::to_string(ENOENT));
   EXPECT_EQ(cwd.Read(PasswordStore::kFileName), "damaged");

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "core/faults_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
 #include "words/wordfile.h"
 

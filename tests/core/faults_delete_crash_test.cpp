@@ -17,7 +17,7 @@
 #include <optional>
 #include <sstream>
 
-#include "core/faults_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
 #include "words/renumber.h"
 #include "words/wordfile.h"

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "core/faults_ops.h"
+#include "support/fault_ops.h"
 #include "core/game_helpers.h"
 #include "lists/password.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
@@ -168,7 +169,7 @@ std::vector<SavePath> SavePaths() {
       {"password file", PasswordStore::kFileName,
        [](Game& g, const std::function<void()>& strike) {
          strike();
-         const int error = PasswordStore(g.dir.path()).Change(C("новый"));
+         const int error = PasswordStore(g.dir.path()).Change(C("новый")).error;
          return error ? Strings{U(ReasonText(error))} : Strings{};
        },
        false},
@@ -208,7 +209,7 @@ Strings TemporaryFiles(const std::string& dir) {
 void ShapeFolder(Game& g, const SavePath& p, Edge edge) {
   WriteFolder(g);
   if (!p.box) {
-    ASSERT_EQ(PasswordStore(g.dir.path()).Change(C("старый")), 0);
+    ASSERT_EQ(PasswordStore(g.dir.path()).Change(C("старый")).error, 0);
   }
   if (!IsLink(edge)) return;
   fs::create_directory(g.dir / "store");
@@ -267,17 +268,13 @@ void RunEdge(const SavePath& p, Edge edge, mode_t umask) {
   for (std::string line; std::getline(lines, line);) refusals.push_back(line);
 
   if (!IsLink(edge)) {
-    const std::string reason = edge == Edge::Pipe ? "это не обычный файл" : "нет прав на запись";
+    const std::string reason = edge == Edge::Pipe ? kNotPlainFile : kNoWriteRight;
     ASSERT_EQ(refusals.size(), 1u);
     if (edge == Edge::Pipe && p.watched) {
       // A pipe in place of the file the list was read from is a change on disk.
-      EXPECT_EQ(refusals[0], "Файл " + file +
-                                 " кто-то изменил после того, как Программа его прочитала или записала. Поверх "
-                                 "чужих слов она писать НЕ будет ! Файл остался как был.");
+      EXPECT_EQ(refusals[0], ChangedOnDisk(file));
     } else {
-      EXPECT_EQ(refusals[0], p.box ? "Не удалось записать файл " + file + " (" + reason +
-                                         "). Прежнее содержимое файла не тронуто."
-                                   : reason);
+      EXPECT_EQ(refusals[0], p.box ? SaveFailed(file, reason) : reason);
     }
     const struct stat st = StatOf(file);
     if (edge == Edge::Pipe) {

@@ -27,8 +27,9 @@
 #include <sstream>
 #include <thread>
 
-#include "core/faults_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/wordfile.h"
 
 namespace furba::test {
@@ -80,22 +81,9 @@ bool Shown(const Game& g, ShownBox::Kind what) {
 
 unsigned LastBeep(const Game& g) { return g.beeper.beeps.empty() ? 0u : g.beeper.beeps.back(); }
 
-std::string ReadFailed(const std::string& path, const std::string& reason) {
-  return "Не удалось прочитать файл " + path + " (" + reason + ").";
-}
-std::string NotRead(const std::string& path) {
-  return "Файл " + path + " Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то "
-         "пропадут все слова, что в нем есть ! Файл остался как был.";
-}
 // A FIFO in a word file's place is read as missing, and is no file a save may
 // replace.
-std::string NotPlain(const std::string& path) {
-  return "Не удалось записать файл " + path + " (это не обычный файл). Прежнее содержимое файла не тронуто.";
-}
-std::string Changed(const std::string& path) {
-  return "Файл " + path + " кто-то изменил после того, как Программа его прочитала или записала. Поверх "
-         "чужих слов она писать НЕ будет ! Файл остался как был.";
-}
+std::string NotPlain(const std::string& path) { return SaveFailed(path, kNotPlainFile); }
 
 void WriteFolder(Game& g) {
   g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"});
@@ -147,7 +135,7 @@ const char* ConditionName(Condition c) {
 std::string ReasonOf(Condition c) {
   switch (c) {
     case kUnreadable: return "нет прав на чтение";
-    case kReadError: return "ошибка ввода-вывода";
+    case kReadError: return kIoFailed;
     case kOutOfMemory: return "не хватает памяти";
     case kFifo: break;
   }
@@ -323,7 +311,7 @@ std::vector<SavePath> MakeSavePaths() {
     };
     p.onFifo = [](Ctx& c) {
       EXPECT_TRUE(c.f().Playing);
-      EXPECT_EQ(c.g.dialogs.Messages().front(), "Программе НЕ известно это Слово-Эталон !!!");
+      EXPECT_EQ(c.g.dialogs.Messages().front(), kUnknownReference);
       EXPECT_EQ(Game::Items(c.f().ListProg), (Strings{"Дар", "Род", "Хор"}));
       EXPECT_TRUE(IsFifo(c.path()));
     };
@@ -514,8 +502,8 @@ TEST(FaultsRead, StartUpTellsEachFileThatCouldNotBeRead) {
   FaultOps ops;
   ops.before = [](const FsCall& c) { return c.kind == "read" ? EIO : 0; };
   TForm1& f = g.Start(&ops);
-  EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(g.dir / "ListWord.txt", "ошибка ввода-вывода"),
-                                    ReadFailed(g.dir / "Library.txt", "ошибка ввода-вывода")}));
+  EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(g.dir / "ListWord.txt", kIoFailed),
+                                    ReadFailed(g.dir / "Library.txt", kIoFailed)}));
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
   EXPECT_EQ(f.WordNumber, 0);
   EXPECT_EQ(f.Label1.caption, "?????");
@@ -528,17 +516,17 @@ TEST(FaultsRead, ReadReasonsSayWhatFailed) {
     int error;
     const char* reason;
   } cases[] = {
-      {EACCES, "нет прав на чтение"}, {EPERM, "нет прав на чтение"},      {EIO, "ошибка ввода-вывода"},
+      {EACCES, "нет прав на чтение"}, {EPERM, "нет прав на чтение"},      {EIO, kIoFailed},
       {ENOMEM, "не хватает памяти"},  {EISDIR, "это папка, а не файл"},    {ENOENT, "файл не найден"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     EXPECT_EQ(U(ReadReasonText(c.error)), c.reason);
     EXPECT_EQ(U(ReadFailedText("/games/furba/Library.txt", c.error)),
-              std::string("Не удалось прочитать файл /games/furba/Library.txt (") + c.reason + ").");
+              ReadFailed("/games/furba/Library.txt", c.reason));
   }
   // Saves keep the reason of a write.
-  EXPECT_EQ(U(ReasonText(EACCES)), "нет прав на запись");
+  EXPECT_EQ(U(ReasonText(EACCES)), kNoWriteRight);
 }
 
 // A failed read leaves the list empty and marked, whatever it held before.
@@ -702,7 +690,7 @@ TEST(FaultsRead, AFileChangedOnDiskIsNotWrittenOver) {
       Strings errors = ErrorTexts(g);
       // (A missing reference list is told when it is shown, as always.)
       std::erase(errors, "Программе НЕ известен Список Слов-Эталонов для Игры !!!");
-      EXPECT_EQ(errors, (Strings{Changed(g.dir / p.file)}));
+      EXPECT_EQ(errors, (Strings{ChangedOnDisk(g.dir / p.file)}));
       EXPECT_EQ(LastBeep(g), kBeepCriticalStop);
       Files expected = before;
       expected[p.file] = theirs;
@@ -729,7 +717,7 @@ TEST(FaultsRead, AFifoPasswordFileIsADamagedOne) {
   EXPECT_FALSE(watch.Finish()) << "the password check blocked on the FIFO";
   EXPECT_FALSE(f.AutoExtend);
   ASSERT_EQ(ErrorTexts(g).size(), 2u);
-  EXPECT_EQ(ErrorTexts(g)[0], "Остынь ! Детка !");
+  EXPECT_EQ(ErrorTexts(g)[0], kWrongPassword);
   EXPECT_EQ(ErrorTexts(g)[1].rfind("Файл пароля " + path + " испорчен", 0), 0u) << ErrorTexts(g)[1];
 }
 
@@ -749,8 +737,7 @@ TEST(FaultsRead, AFifoSoundOrTrackIsAMissingOne) {
     const bool effect = std::string(name) == "Enter.wav";
     const std::string shown = g.dir / (effect ? "Enter.wav" : "Canon.mid");
     const Strings messages = g.dialogs.Messages();
-    const std::string text = "НЕ обнаружен файл " + shown +
-                             (effect ? ". Звуковые эффекты не возможны !" : ". Музыкальное сопровождение не возможно !");
+    const std::string text = effect ? MissingEffect(shown) : MissingTrack(shown);
     EXPECT_NE(std::find(messages.begin(), messages.end(), text), messages.end());
     EXPECT_EQ(effect ? f.SoundOn : f.MusicOn, false);
     for (const FakePlayer* player : {&g.effects, &g.music})

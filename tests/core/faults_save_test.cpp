@@ -18,8 +18,9 @@
 #include <map>
 #include <sstream>
 
-#include "core/faults_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
@@ -110,10 +111,10 @@ const char* KindName(Kind k) {
 std::string ReasonOf(Kind k) {
   switch (k) {
     case kReadOnlyFile:
-    case kReadOnlyFolder: return "нет прав на запись";
+    case kReadOnlyFolder: return kNoWriteRight;
     case kMissingFolder: return "папка не найдена";
-    case kDiskFull: return "на диске нет места";
-    case kIoError: return "ошибка ввода-вывода";
+    case kDiskFull: return kNoSpace;
+    case kIoError: return kIoFailed;
     default: return "";
   }
 }
@@ -159,7 +160,7 @@ std::vector<WritePath> MakeWritePaths() {
     p.state = [](Ctx& c) {
       EXPECT_FALSE(c.f().Playing);
       EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пар", "Хорда"}));
-      EXPECT_EQ(c.g.dialogs.Messages().back(), "Эх ты, - ФУРБА !  Не забудь Слона забрать ...");
+      EXPECT_EQ(c.g.dialogs.Messages().back(), kProgramWins);
     };
   }
   {
@@ -385,8 +386,7 @@ void RunFault(const WritePath& p, const Clean& clean, Kind kind, int nth, bool l
     EXPECT_EQ(after.at(p.file), clean.bytes);
   } else {
     ASSERT_EQ(errors.size(), 1u) << "exactly one error box";
-    EXPECT_EQ(errors[0]->text, "Не удалось записать файл " + target + " (" + ReasonOf(kind) +
-                               "). Прежнее содержимое файла не тронуто.");
+    EXPECT_EQ(errors[0]->text, SaveFailed(target, ReasonOf(kind)));
     // Every file as it was (but those saved before it), and nothing more.
     Files expected = before;
     for (const auto& name : p.savedBefore) expected[name] = after.count(name) ? after.at(name) : "";
@@ -436,8 +436,7 @@ TEST(FaultsSave, EveryWritePathUnderEveryFault) {
 // ---- the renumbering of a deletion ----
 
 std::string ReadOnlyText(const std::string& dir) {
-  return "Не удалось удалить файл " + dir + "LWP2.txt (нет прав на запись). Слово НЕ удалено, все файлы "
-         "остались как были.";
+  return NotDeleted("Не удалось удалить файл " + dir + "LWP2.txt", kNoWriteRight);
 }
 
 TEST(FaultsSave, RenumberingMovesUnderFaults) {
@@ -489,8 +488,7 @@ TEST(FaultsSave, RenumberingMovesUnderFaults) {
       const std::string what = k <= 2 ? "Не удалось удалить файл " + d + from
                                   : "Не удалось переименовать файл " + d + from + " в " + d +
                                         targets[static_cast<size_t>(k - 1)];
-      EXPECT_EQ(errors[0]->text, what + " (" + U(ReasonText(error)) +
-                                 "). Слово НЕ удалено, все файлы остались как были.");
+      EXPECT_EQ(errors[0]->text, NotDeleted(what, U(ReasonText(error))));
       EXPECT_EQ(FolderAt(d), before);  // every list back with its own word, nothing left aside
       EXPECT_EQ(Game::Items(f.ListProg), g.dir.ReadWords("ListWord.txt"));
       // And the deletion goes through once the disk is fine.
@@ -574,11 +572,11 @@ TEST(FaultsSave, PasswordFileUnderEveryFault) {
   {
     TempDir dir;
     const PasswordStore store(dir.path());
-    ASSERT_EQ(store.Change(C("старый")), 0);
+    ASSERT_EQ(store.Change(C("старый")).error, 0);
     oldFile = dir.Read(PasswordStore::kFileName);
     FaultOps ops;
     ops.maxWrite = 64;
-    ASSERT_EQ(store.Change("new", ops), 0);
+    ASSERT_EQ(store.Change("new", ops).error, 0);
     for (const FsCall& c : ops.calls) {
       ++calls;
       writes += c.kind == "write";
@@ -613,7 +611,7 @@ TEST(FaultsSave, PasswordFileUnderEveryFault) {
         expected = EIO;
         break;
     }
-    const int r = store.Change(C("новый"), ops);
+    const int r = store.Change(C("новый"), ops).error;
     if (c.kind == kMissingFolder) {
       EXPECT_FALSE(fs::exists(folder));
       fs::rename(folder + ".gone", folder);
@@ -629,7 +627,7 @@ TEST(FaultsSave, PasswordFileUnderEveryFault) {
       EXPECT_EQ(FolderAt(folder), before);
     }
     EXPECT_TRUE(HiddenFiles(folder).empty());
-    EXPECT_EQ(store.Change(C("новый")), 0);
+    EXPECT_EQ(store.Change(C("новый")).error, 0);
     EXPECT_EQ(store.Check(C("новый")), PasswordStore::Verdict::Accepted);
     EXPECT_EQ(ModeOf(store.FilePath()), 0600u);
     survived += Failures() == failures;
@@ -695,8 +693,7 @@ TEST(FaultsSave, RealFullDiskKeepsTheDictionary) {
   f.N23Click();
   disk.Empty();
   ASSERT_EQ(ErrorBoxes(g).size(), 1u);
-  EXPECT_EQ(ErrorBoxes(g)[0]->text, "Не удалось записать файл " + g.dir / "Library.txt" +
-                                    " (на диске нет места). Прежнее содержимое файла не тронуто.");
+  EXPECT_EQ(ErrorBoxes(g)[0]->text, SaveFailed(g.dir / "Library.txt", kNoSpace));
   EXPECT_EQ(g.dir.Read("Library.txt"), old);
   EXPECT_TRUE(HiddenFiles(g.dir.path()).empty());
   EXPECT_EQ(f.ListMyWord.items.Count(), 3000);

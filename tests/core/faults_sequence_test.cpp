@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fakes.h"
+#include "support/texts.h"
 
 namespace furba::test {
 namespace {
@@ -50,7 +51,7 @@ TEST(FaultsSequence, AwardsAfterARenumberingNeverWriteAnotherWordsFiles) {
   g.ClearRecords();
   f.N9Click();
   EXPECT_EQ(g.dialogs.Messages(),
-            Strings{"Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в Игре. Слонов не будет !"});
+            Strings{kListChanged});
   EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"Свой"});
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
   // Nor for the game's own word under its new number: the board shows the
@@ -59,7 +60,7 @@ TEST(FaultsSequence, AwardsAfterARenumberingNeverWriteAnotherWordsFiles) {
   g.ClearRecords();
   f.N9Click();
   EXPECT_EQ(g.dialogs.Messages(),
-            Strings{"Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в Игре. Слонов не будет !"});
+            Strings{kListChanged});
   EXPECT_FALSE(g.dir.Exists("LWP1.txt"));
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Пар"});
   EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"Свой"});
@@ -80,7 +81,7 @@ TEST(FaultsSequence, AwardsAfterTheGamesWordWasDeleted) {
   g.ClearRecords();
   f.N9Click();
   EXPECT_EQ(g.dialogs.Messages(),
-            Strings{"Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в Игре. Слонов не будет !"});
+            Strings{kListChanged});
   EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"Свой"});
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
 }
@@ -107,7 +108,7 @@ TEST(FaultsSequence, NoAwardsOverTheReferenceList) {
   g.ClearRecords();
   f.N9Click();
   EXPECT_EQ(g.dialogs.Messages(),
-            Strings{"Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в Игре. Слонов не будет !"});
+            Strings{kListChanged});
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ДОХ", "ПАРОХОД", "ХОД"}));
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Дох", "Ход"}));
   EXPECT_EQ(g.dir.Read("LWP2.txt"), stored);

@@ -9,8 +9,9 @@
 #include <random>
 
 #include "game_helpers.h"
-#include "support/failing_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/text.h"
 
 namespace furba::test {
@@ -20,8 +21,6 @@ using Strings = std::vector<std::string>;
 const char* const kSure = "Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?";
 const char* const kRemoveWrong = "Удалите НЕ Правильные Слова из Списка !";
 const char* const kNoGame = "Ишь, шустрый ! Слонов раздают только после Игры. Сначала сыграй, Малявка !";
-const char* const kChanged =
-    "Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в Игре. Слонов не будет !";
 
 // A game on ПАРОХОД (word 1) with this stored list, in which the player has
 // these entries, ended by "Стоп".
@@ -187,7 +186,7 @@ TEST(Awards, RefusesWhenTheWordOrItsStoredListChanged) {
       // The program found ход in its dictionary, unless it stored Ход already.
       EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), c.storedAtStart ? Strings({"Пар", "Ход"}) : Strings({"Пар", "ход"}));
     } else {
-      EXPECT_EQ(g.events, (Strings{"beep 16", std::string("box ") + kChanged}));
+      EXPECT_EQ(g.events, (Strings{"beep 16", std::string("box ") + kListChanged}));
       EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Error);
       EXPECT_EQ(Snapshot(g.dir), files);
       EXPECT_EQ(Game::Items(f.ListUser), Strings{"пар"});
@@ -241,7 +240,7 @@ TEST(Awards, ReChecksAfterTheQuestion) {
   const auto files = Snapshot(g.dir);
   OnFirstBox(g, [&] { f.WordNumber = 0; });
   f.N9Click();
-  EXPECT_EQ(g.dialogs.Messages(), (Strings{kSure, kChanged}));
+  EXPECT_EQ(g.dialogs.Messages(), (Strings{kSure, kListChanged}));
   EXPECT_EQ(Snapshot(g.dir), files);
   EXPECT_EQ(Game::Items(f.ListUser), Strings{"пар"});
 }
@@ -264,14 +263,14 @@ TEST(Awards, AFailedSaveStopsTheStep) {
     Game g;
     WriteBoard(g, "ПАРОХОД", Strings{"Ход"}, {"дар"});
     g.dir.WriteWords("LWU1.txt", {"Старое"});
-    FailingOps ops(FailingOps::kRename, c.k, EIO);
+    FaultOps ops;
+    ops.before = FailNthOfKind("rename", c.k, EIO);
     g.dialogs.Answer(BoxAnswer::Cancel);  // not resumed
     TForm1& f = PlayAndStop(g, std::nullopt, {"пар", "ход"}, &ops);
     f.AutoExtend = c.autoExtend;
     const auto files = Snapshot(g.dir);
     f.N9Click();
-    EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось записать файл " + g.dir / c.failing +
-                                               " (ошибка ввода-вывода). Прежнее содержимое файла не тронуто.");
+    EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / c.failing, kIoFailed));
     EXPECT_EQ(g.dir.Read(c.failing), files.at(c.failing));
     EXPECT_FALSE(g.cursor.busy);
     if (c.k == 2) {

@@ -8,8 +8,9 @@
 #include <random>
 
 #include "game_helpers.h"
-#include "support/failing_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
@@ -17,7 +18,6 @@ namespace furba::test {
 namespace {
 
 using Strings = std::vector<std::string>;
-const char* const kProgramWins = "Эх ты, - ФУРБА !  Не забудь Слона забрать ...";
 const char* const kPlayerHolds = "А ты, вообще-то, ничего !  Не забудь Слона забрать ...";
 
 Strings Animals(int n) {
@@ -191,7 +191,8 @@ TEST(GameEnd, AFailedSaveStillEndsTheGameWithItsVerdict) {
   Game g;
   WriteBoard(g, "ПАРОХОД", Strings{"Ход"});
   g.dir.WriteWords("LWU1.txt", {"Старое"});
-  FailingOps ops(FailingOps::kRename, 1, EIO);
+  FaultOps ops;
+  ops.before = FailNthOfKind("rename", 1, EIO);
   TForm1& f = g.Start(&ops);
   g.dialogs.Answer(BoxAnswer::Cancel);  // not resumed
   f.N2Click();
@@ -200,8 +201,7 @@ TEST(GameEnd, AFailedSaveStillEndsTheGameWithItsVerdict) {
   g.ClearRecords();
   f.N8Click();
   EXPECT_EQ(g.events, (Strings{"MP1 Victoria.wav", "beep 16",
-                               "box Не удалось записать файл " + g.dir / "LWU1.txt" +
-                                   " (ошибка ввода-вывода). Прежнее содержимое файла не тронуто.",
+                               "box " + SaveFailed(g.dir / "LWU1.txt", kIoFailed),
                                "beep 64", "MP1 Exit.wav", std::string("box ") + kPlayerHolds}));
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Старое"});
   EXPECT_FALSE(f.Playing);

@@ -5,6 +5,7 @@
 
 #include "game_helpers.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 
 namespace furba::test {
 namespace {
@@ -169,7 +170,7 @@ TEST(PlayerWords, TheGameEndsWhileARejectionIsShown) {
   OnFirstBox(g, [&] { EXPECT_TRUE(g.TickAfter(15 * 60 * 1000)); });
   g.ClearRecords();
   g.Enter("парк");
-  EXPECT_EQ(g.dialogs.Messages(), (Strings{"НЕ правильное слово : Парк", "Эх ты, - ФУРБА !  Не забудь Слона забрать ...",
+  EXPECT_EQ(g.dialogs.Messages(), (Strings{"НЕ правильное слово : Парк", kProgramWins,
                                            "Ну что, Малявка !  Время вышло !"}));
   EXPECT_FALSE(f.Playing);
   EXPECT_FALSE(f.Edit1.enabled);

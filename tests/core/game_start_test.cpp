@@ -8,6 +8,7 @@
 
 #include "game_helpers.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/wordfile.h"
 
 namespace furba::test {
@@ -272,7 +273,7 @@ TEST(GameStart, GivesUpWhenTheGameEndedDuringTheMusicBox) {
   EXPECT_TRUE(f.ListProg.visible);
   const Strings messages = g.dialogs.Messages();
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], "Эх ты, - ФУРБА !  Не забудь Слона забрать ...");
+  EXPECT_EQ(messages[1], kProgramWins);
   EXPECT_TRUE(g.dir.Exists("LWU1.txt"));
 }
 
@@ -286,7 +287,7 @@ TEST(GameStart, AnUnreadableStoredListStopsTheStart) {
   f.N2Click();
   ASSERT_EQ(g.events.size(), 2u);
   EXPECT_EQ(g.events[0], "beep 16");
-  EXPECT_EQ(g.events[1], "box Не удалось прочитать файл " + g.dir / "LWP1.txt" + " (ошибка ввода-вывода).");
+  EXPECT_EQ(g.events[1], "box " + ReadFailed(g.dir / "LWP1.txt", kIoFailed));
   EXPECT_FALSE(f.Playing);
   EXPECT_FALSE(g.timer.enabled);
   EXPECT_FALSE(g.cursor.busy);

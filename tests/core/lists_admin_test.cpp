@@ -9,6 +9,7 @@
 
 #include "core/lists_trace.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/renumber.h"
 #include "words/wordfile.h"
 
@@ -108,8 +109,7 @@ TEST(ReferenceAdd, ReadOnlyFolderKeepsListAndFileAlike) {
   g.dialogs.Type("самолет");
   f.N15Click();
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось записать файл " + g.dir.path() +
-                                             "ListWord.txt (нет прав на запись). Прежнее содержимое файла не тронуто.");
+  EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / "ListWord.txt", kNoWriteRight));
   EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ПАРОХОД"}));
   EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\n"));
 }
@@ -211,38 +211,28 @@ TEST(ReferenceDelete, DecliningEitherQuestionDeletesNothing) {
 TEST(ReferenceDelete, FailureUndoesEverythingAndSaysWhichFile) {
   struct Case {
     const char* name;
-    std::function<int(const std::string&, const std::string&, const std::string&)> fail;
+    std::function<int(const FsCall&)> fail;
     std::string message;  // with %d for the program folder
   } cases[] = {
       {"own list cannot go",
-       [](const std::string& call, const std::string& from, const std::string&) {
-         return call == "rename-noreplace" && EndsWith(from, "/LWU2.txt") ? EACCES : 0;
-       },
-       "Не удалось удалить файл %dLWU2.txt (нет прав на запись). Слово НЕ удалено, все файлы остались как были."},
+       [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWU2.txt" ? EACCES : 0; },
+       NotDeleted("Не удалось удалить файл %dLWU2.txt", kNoWriteRight)},
       {"a later list cannot move",
-       [](const std::string& call, const std::string& from, const std::string&) {
-         return call == "rename-noreplace" && EndsWith(from, "/LWP4.txt") ? EIO : 0;
-       },
-       "Не удалось переименовать файл %dLWP4.txt в %dLWP3.txt (ошибка ввода-вывода). Слово НЕ удалено, все "
-       "файлы остались как были."},
+       [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWP4.txt" ? EIO : 0; },
+       NotDeleted("Не удалось переименовать файл %dLWP4.txt в %dLWP3.txt", kIoFailed)},
       {"the last move",
-       [](const std::string& call, const std::string& from, const std::string&) {
-         return call == "rename-noreplace" && EndsWith(from, "/LWU5.txt") ? EIO : 0;
-       },
-       "Не удалось переименовать файл %dLWU5.txt в %dLWU4.txt (ошибка ввода-вывода). Слово НЕ удалено, все "
-       "файлы остались как были."},
+       [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWU5.txt" ? EIO : 0; },
+       NotDeleted("Не удалось переименовать файл %dLWU5.txt в %dLWU4.txt", kIoFailed)},
       {"the reference list cannot be saved",
-       [](const std::string& call, const std::string&, const std::string& to) {
-         return call == "rename" && EndsWith(to, "/ListWord.txt") ? ENOSPC : 0;
-       },
-       "Не удалось записать файл %dListWord.txt (на диске нет места). Прежнее содержимое файла не тронуто."},
+       [](const FsCall& c) { return c.kind == "rename" && c.file == "ListWord.txt" ? ENOSPC : 0; },
+       SaveFailed("%dListWord.txt", kNoSpace)},
   };
   for (const auto& c : cases) {
     Game g;
     WriteFive(g);
     const auto before = WordFiles(g.dir);
-    ScriptedFailOps ops;
-    ops.fail = c.fail;
+    FaultOps ops;
+    ops.before = c.fail;
     TForm1& f = g.Start(&ops);
     f.N16Click();
     g.ClearRecords();
@@ -267,8 +257,8 @@ TEST(ReferenceDelete, NeverMovesOverAFileOfTheSameName) {
   f.N16Click();
   Click(g, 1);
   EXPECT_EQ(g.dialogs.Messages().back(),
-            "Не удалось переименовать файл " + g.dir.path() + "LWP3.txt в " + g.dir.path() +
-                "LWP2.txt (файл с таким именем уже есть). Слово НЕ удалено, все файлы остались как были.");
+            NotDeleted("Не удалось переименовать файл " + g.dir / "LWP3.txt" + " в " + g.dir / "LWP2.txt",
+                       "файл с таким именем уже есть"));
   EXPECT_EQ(WordFiles(g.dir), before);
 }
 
@@ -276,22 +266,22 @@ TEST(ReferenceDelete, RenameNoReplaceNeverReplaces) {
   TempDir dir;
   dir.Write("a.txt", "a");
   dir.Write("b.txt", "b");
-  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "b.txt"), -EEXIST);
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "b.txt").error, EEXIST);
   EXPECT_EQ(dir.Read("a.txt"), "a");
   EXPECT_EQ(dir.Read("b.txt"), "b");
-  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "c.txt"), 0);
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "c.txt").error, 0);
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"b.txt", "c.txt"}));
-  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "d.txt"), -ENOENT);
+  EXPECT_EQ(RealFileOps().RenameNoReplace(dir / "a.txt", dir / "d.txt").error, ENOENT);
 }
 
 TEST(ReferenceDelete, FailedUndoIsReported) {
   Game g;
   WriteFive(g);
-  ScriptedFailOps ops;
-  ops.fail = [](const std::string& call, const std::string& from, const std::string& to) {
-    if (call != "rename-noreplace") return 0;
-    if (EndsWith(from, "/LWP4.txt")) return EIO;                                 // the move that fails
-    if (EndsWith(from, "/LWP2.txt") && EndsWith(to, "/LWP3.txt")) return EIO;  // and one undo
+  FaultOps ops;
+  ops.before = [](const FsCall& c) {
+    if (c.kind != "rename-noreplace") return 0;
+    if (c.file == "LWP4.txt") return EIO;                     // the move that fails
+    if (c.file == "LWP2.txt" && c.to == "LWP3.txt") return EIO;  // and one undo
     return 0;
   };
   TForm1& f = g.Start(&ops);
@@ -315,10 +305,8 @@ TEST(ReferenceDelete, FailedUndoIsReported) {
 TEST(ReferenceDelete, OldFilesThatCannotBeRemovedAreNamed) {
   Game g;
   WriteFive(g);
-  ScriptedFailOps ops;
-  ops.fail = [](const std::string& call, const std::string& path, const std::string&) {
-    return call == "unlink" && EndsWith(path, "/.LWP2.txt.deleted") ? EIO : 0;
-  };
+  FaultOps ops;
+  ops.before = [](const FsCall& c) { return c.kind == "unlink" && c.file == ".LWP2.txt.deleted" ? EIO : 0; };
   TForm1& f = g.Start(&ops);
   f.N16Click();
   Click(g, 1);
@@ -338,9 +326,7 @@ TEST(ReferenceDelete, ReadOnlyFolderChangesNothing) {
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
   Click(g, 1);
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось удалить файл " + g.dir.path() +
-                                             "LWP2.txt (нет прав на запись). Слово НЕ удалено, все файлы остались "
-                                             "как были.");
+  EXPECT_EQ(g.dialogs.Messages().back(), NotDeleted("Не удалось удалить файл " + g.dir / "LWP2.txt", kNoWriteRight));
   EXPECT_EQ(WordFiles(g.dir), before);
   EXPECT_EQ(f.ListProg.items.Count(), 5);
 }
@@ -357,9 +343,9 @@ void Interrupt(Game& g, size_t made, bool saved) {
   WordList list(false);
   for (const auto& w : rest) list.Add(C(w));
   Renumbering r(RealFileOps(), g.dir.path());
-  ASSERT_EQ(r.WriteJournal(plan.moves, "ListWord.txt", WordFileBytes(list)), 0);
+  ASSERT_EQ(r.WriteJournal(plan.moves, "ListWord.txt", WordFileBytes(list)).error, 0);
   FileMove failed;
-  ASSERT_EQ(r.Run({plan.moves.begin(), plan.moves.begin() + static_cast<long>(made)}, failed), 0);
+  ASSERT_EQ(r.Run({plan.moves.begin(), plan.moves.begin() + static_cast<long>(made)}, failed).error, 0);
   if (saved) g.dir.WriteWords("ListWord.txt", rest);
 }
 
@@ -479,7 +465,7 @@ TEST(ReferenceEdit, WrongPasswordEntersNoMode) {
   g.dialogs.Type("Kolbex");
   Trace t(g);
   f.N17Click();
-  EXPECT_EQ(t.str(), "<Ишь чего захотел ...|Введите Пароль :|>* 16 Roar.wav [Остынь ! Детка !] ");
+  EXPECT_EQ(t.str(), kPasswordAsk + "16 Roar.wav [" + kWrongPassword + "] ");
   EXPECT_EQ(f.ListMode, 0);
   EXPECT_EQ(f.WordNumber, 1);
 }

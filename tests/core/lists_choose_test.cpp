@@ -13,7 +13,6 @@ const std::string kNotKnown = "[Программе НЕ известен Спи�
 const std::string kEditing = "[Список Слов-Эталонов - в режиме Редактирования. Выберете Stop !] ";
 const std::string kChoosing = "[Список Слов-Эталонов - в режиме Выбора Слова. Выберете Stop !] ";
 const std::string kOther = "[Список Слов-Эталонов - в ином режиме. Выберете Stop !] ";
-const std::string kPasswordBox = "<Ишь чего захотел ...|Введите Пароль :|>* ";
 
 void Click(Game& g, int i) {
   g.f().ListProg.itemIndex = i;
@@ -193,15 +192,15 @@ TEST(ListModes, CommandsAndRefusals) {
       {Adding, N14, "16 " + kEditing, 1, false, false},
       {Adding, N15, addBox, 1, false, true},
       {Adding, N16, "16 " + kOther, 1, false, false},
-      {Adding, N17, kPasswordBox + "16 " + kOther, 1, false, false},
+      {Adding, N17, kPasswordAsk + "16 " + kOther, 1, false, false},
       {Deleting, N14, "16 " + kEditing, 2, false, false},
       {Deleting, N15, "16 " + kOther, 2, false, false},
       {Deleting, N16, "", 2, false, true},
-      {Deleting, N17, kPasswordBox + "16 " + kOther, 2, false, false},
+      {Deleting, N17, kPasswordAsk + "16 " + kOther, 2, false, false},
       {Editing, N14, "16 " + kEditing, 3, false, false},
       {Editing, N15, "16 " + kOther, 3, false, false},
       {Editing, N16, "16 " + kOther, 3, false, false},
-      {Editing, N17, kPasswordBox, 3, false, true},
+      {Editing, N17, kPasswordAsk, 3, false, true},
   };
   for (const auto& c : cases) {
     const std::string name = std::to_string(c.situation) + "/" + std::to_string(c.command);

@@ -5,6 +5,7 @@
 
 #include "core/lists_trace.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 
 namespace furba::test {
 namespace {
@@ -21,7 +22,7 @@ TEST(Dictionary, AutoExtendOnNeedsThePasswordOffNever) {
   f.N22Click();
   EXPECT_FALSE(f.AutoExtend);
   EXPECT_FALSE(f.N22.checked);
-  EXPECT_EQ(t.str(), "<Ишь чего захотел ...|Введите Пароль :|>* ");  // asked once, for switching on
+  EXPECT_EQ(t.str(), kPasswordAsk);  // asked once, for switching on
 }
 
 TEST(Dictionary, AutoExtendDoesNothingDuringAGame) {
@@ -101,8 +102,7 @@ TEST(Dictionary, UnwritableDictionaryKeepsTheOneInMemory) {
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
   f.N23Click();
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось записать файл " + g.dir.path() +
-                                             "Library.txt (нет прав на запись). Прежнее содержимое файла не тронуто.");
+  EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / "Library.txt", kNoWriteRight));
   EXPECT_EQ(Game::Items(f.ListMyWord.items), std::vector<std::string>{"кот"});
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/lists_trace.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/cp1251.h"
 
 namespace furba::test {
@@ -195,8 +196,8 @@ TEST(WordEditor, FailedSaveAnswersFalseAndKeepsTheFile) {
   Trace t(g);
   EXPECT_FALSE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ")));
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(t.str(), "{КОТОФЕЙ} <Новое Слово|Введите Слово :|> 16 [Не удалось записать файл " + g.dir.path() +
-                         "LWP1.txt (нет прав на запись). Прежнее содержимое файла не тронуто.] ");
+  EXPECT_EQ(t.str(), "{КОТОФЕЙ} <Новое Слово|Введите Слово :|> 16 [" +
+                         SaveFailed(g.dir / "LWP1.txt", kNoWriteRight) + "] ");
   EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), std::vector<std::string>{"кот"});
 }
 

@@ -18,13 +18,13 @@
 #include "core/lists_trace.h"
 #include "lists/password.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 #include "words/text.h"
 
 namespace furba::test {
 namespace {
 
-const std::string kAsk = "<Ишь чего захотел ...|Введите Пароль :|>* ";
-const std::string kRefused = "16 Roar.wav [Остынь ! Детка !] ";
+const std::string kRefused = std::string("16 Roar.wav [") + kWrongPassword + "] ";
 
 // The settings file of a password, hashed with the cheapest limits so the
 // tests stay fast; the game verifies whatever limits the hash names.
@@ -54,7 +54,7 @@ TEST(EditPassword, DefaultAnswers) {
     g.dialogs.inputs.push_back(c.typed);
     Trace t(g);
     f.N22Click();
-    EXPECT_EQ(t.str(), c.accepted ? kAsk : kAsk + kRefused) << c.typed.text;
+    EXPECT_EQ(t.str(), c.accepted ? kPasswordAsk : kPasswordAsk + kRefused) << c.typed.text;
     EXPECT_EQ(f.AutoExtend, c.accepted) << c.typed.text;
     EXPECT_EQ(f.N22.checked, c.accepted) << c.typed.text;
   }
@@ -73,7 +73,7 @@ TEST(EditPassword, GuardsEditingAProgramListToo) {
 TEST(EditPassword, ChangedPassword) {
   TempDir dir;
   const PasswordStore store(dir.path());
-  ASSERT_EQ(store.Change(C("  Новый пароль ")), 0);
+  ASSERT_EQ(store.Change(C("  Новый пароль ")).error, 0);
 
   const std::string text = dir.Read(PasswordStore::kFileName);
   EXPECT_EQ(text.find(C("Новый")), std::string::npos);
@@ -87,7 +87,7 @@ TEST(EditPassword, ChangedPassword) {
 
   // Changing it again replaces the hash; a file made readable by others is narrowed.
   ASSERT_EQ(::chmod((dir / PasswordStore::kFileName).c_str(), 0644), 0);
-  ASSERT_EQ(store.Change("kolbex2"), 0);
+  ASSERT_EQ(store.Change("kolbex2").error, 0);
   EXPECT_EQ(ModeOf(dir / PasswordStore::kFileName), 0600u);
   EXPECT_EQ(store.Check("kolbex2"), PasswordStore::Verdict::Accepted);
   EXPECT_EQ(store.Check(C("Новый пароль")), PasswordStore::Verdict::Refused);
@@ -98,14 +98,12 @@ TEST(EditPassword, ChangeRefusesUnusablePasswordsAndKeepsTheOldFile) {
   const PasswordStore store(dir.path());
   dir.Write(PasswordStore::kFileName, SettingsFor("old"));
   const std::string before = dir.Read(PasswordStore::kFileName);
-  EXPECT_EQ(store.Change(""), EINVAL);
-  EXPECT_EQ(store.Change("    "), EINVAL);
-  EXPECT_EQ(store.Change(std::string(kMaxWord + 1, 'x')), EINVAL);
-  ScriptedFailOps ops;
-  ops.fail = [](const std::string& call, const std::string&, const std::string&) {
-    return call == "rename" ? EIO : 0;
-  };
-  EXPECT_EQ(store.Change("new", ops), EIO);
+  EXPECT_EQ(store.Change("").error, EINVAL);
+  EXPECT_EQ(store.Change("    ").error, EINVAL);
+  EXPECT_EQ(store.Change(std::string(kMaxWord + 1, 'x')).error, EINVAL);
+  FaultOps ops;
+  ops.before = [](const FsCall& c) { return c.kind == "rename" ? EIO : 0; };
+  EXPECT_EQ(store.Change("new", ops).error, EIO);
   EXPECT_EQ(dir.Read(PasswordStore::kFileName), before);
   EXPECT_EQ(store.Check("old"), PasswordStore::Verdict::Accepted);
 }
@@ -121,7 +119,7 @@ TEST(EditPassword, ChangedPasswordInTheGame) {
     g.ClearRecords();
     Trace t(g);
     f.N22Click();
-    EXPECT_EQ(t.str(), accepted ? kAsk : kAsk + kRefused) << typed;
+    EXPECT_EQ(t.str(), accepted ? kPasswordAsk : kPasswordAsk + kRefused) << typed;
     EXPECT_EQ(f.N22.checked, accepted) << typed;
   }
 }
@@ -168,10 +166,10 @@ TEST(EditPassword, DamagedFileIsToldOncePerRun) {
   Trace t(g);
   g.dialogs.Type("kolbex");
   f.N22Click();
-  EXPECT_EQ(t.str(), kAsk + kRefused + damaged);
+  EXPECT_EQ(t.str(), kPasswordAsk + kRefused + damaged);
   g.dialogs.Type("kolbex");
   f.N17Click();
-  EXPECT_EQ(t.str(), kAsk + kRefused + damaged + kAsk + kRefused);
+  EXPECT_EQ(t.str(), kPasswordAsk + kRefused + damaged + kPasswordAsk + kRefused);
   EXPECT_FALSE(f.AutoExtend);
   EXPECT_EQ(f.ListMode, 0);
 }

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the word-list tests: the order of beeps, sounds and boxes as one
-// line, and a file system that fails where a test tells it to.
+// line (the file system that fails where a test tells it to is FaultOps).
 #include <sys/stat.h>
 
 #include <functional>
 #include <string>
 
 #include "support/fakes.h"
-#include "words/fileops.h"
+#include "support/fault_ops.h"
 
 namespace furba::test {
 
@@ -50,40 +50,8 @@ class Trace {
   size_t beeps_, sounds_;
 };
 
-// The real file system, except where `fail` answers an errno for a call:
-// fail(call, path, second path) with call "rename", "rename-noreplace",
-// "unlink" or "create".
-class ScriptedFailOps : public FileOps {
- public:
-  std::function<int(const std::string&, const std::string&, const std::string&)> fail;
-
-  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) override {
-    if (const int e = Fails("create", dir, prefix)) return -e;
-    return real().CreateTemp(dir, prefix, path);
-  }
-  long Write(int fd, const char* data, size_t size) override { return real().Write(fd, data, size); }
-  int Sync(int fd) override { return real().Sync(fd); }
-  int Close(int fd) override { return real().Close(fd); }
-  int Rename(const std::string& from, const std::string& to) override {
-    if (const int e = Fails("rename", from, to)) return -e;
-    return real().Rename(from, to);
-  }
-  int RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (const int e = Fails("rename-noreplace", from, to)) return -e;
-    return real().RenameNoReplace(from, to);
-  }
-  int Unlink(const std::string& path) override {
-    if (const int e = Fails("unlink", path, "")) return -e;
-    return real().Unlink(path);
-  }
-  int SyncDir(const std::string& dir) override { return real().SyncDir(dir); }
-
- private:
-  static FileOps& real() { return RealFileOps(); }
-  int Fails(const std::string& call, const std::string& a, const std::string& b) {
-    return fail ? fail(call, a, b) : 0;
-  }
-};
+// The edit password's input box as a Trace shows it.
+inline const std::string kPasswordAsk = "<Ишь чего захотел ...|Введите Пароль :|>* ";
 
 inline bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/fakes.h"
+#include "support/texts.h"
 
 namespace furba::test {
 namespace {
@@ -20,13 +21,9 @@ void GameStartsMusic(TForm1& f) {
   f.PlayTrack(f.PathOf("Canon.mid"));
 }
 
-std::string MissingTrack(const Game& g, const std::string& name) {
-  return "НЕ обнаружен файл " + (g.dir / name) + ". Музыкальное сопровождение не возможно !";
-}
+std::string MissingTrack(const Game& g, const std::string& name) { return test::MissingTrack(g.dir / name); }
 
-std::string MissingEffect(const Game& g, const std::string& name) {
-  return "НЕ обнаружен файл " + (g.dir / name) + ". Звуковые эффекты не возможны !";
-}
+std::string MissingEffect(const Game& g, const std::string& name) { return test::MissingEffect(g.dir / name); }
 
 TEST(Music, NaturalEndsRunTheCycleRoundAndOnAfterTheGame) {
   Game g;

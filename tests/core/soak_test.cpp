@@ -17,7 +17,7 @@
 #include <optional>
 #include <random>
 
-#include "core/faults_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
 #include "words/text.h"
 #include "words/wordfile.h"

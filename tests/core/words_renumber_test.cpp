@@ -125,10 +125,10 @@ struct Interrupted {
     dir.Write("lwu3.TXT", "и3");
     plan = PlanRenumbering(dir.path(), 1, 3);
     Renumbering r(RealFileOps(), dir.path());
-    EXPECT_EQ(r.WriteJournal(plan.moves, "ListWord.txt", newList), 0);
+    EXPECT_EQ(r.WriteJournal(plan.moves, "ListWord.txt", newList).error, 0);
     const std::vector<FileMove> some(plan.moves.begin(), plan.moves.begin() + static_cast<long>(made));
     FileMove failed;
-    EXPECT_EQ(r.Run(some, failed), 0);
+    EXPECT_EQ(r.Run(some, failed).error, 0);
   }
   Strings Files() const {
     Strings out;

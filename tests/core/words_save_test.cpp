@@ -19,6 +19,7 @@
 
 #include "support/as_account.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "words/wordfile.h"
 
 namespace furba::test {
@@ -45,28 +46,20 @@ class Umask {
 
 // The real file system, noting where each temporary file was made and the
 // mode it had when its first byte was written.
-class WatchedOps : public FileOps {
+class WatchedOps : public FaultOps {
  public:
   std::vector<std::string> tempDirs;
   std::vector<unsigned> modeAtFirstWrite;
-  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) override {
+  FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path, int& fd) override {
     tempDirs.push_back(dir);
-    return real().CreateTemp(dir, prefix, path);
+    return FaultOps::CreateTemp(dir, prefix, path, fd);
   }
-  long Write(int fd, const char* data, size_t size) override {
+  FileResult Write(int fd, const char* data, size_t size, size_t& written) override {
     struct stat st {};
     ::fstat(fd, &st);
     modeAtFirstWrite.push_back(st.st_mode & 07777);
-    return real().Write(fd, data, size);
+    return FaultOps::Write(fd, data, size, written);
   }
-  int Sync(int fd) override { return real().Sync(fd); }
-  int Close(int fd) override { return real().Close(fd); }
-  int Rename(const std::string& a, const std::string& b) override { return real().Rename(a, b); }
-  int Unlink(const std::string& p) override { return real().Unlink(p); }
-  int SyncDir(const std::string& d) override { return real().SyncDir(d); }
-
- private:
-  static FileOps& real() { return RealFileOps(); }
 };
 
 // Names starting with '.' anywhere under dir: temporary files left behind.

@@ -2,7 +2,7 @@
 // Text rules, collation and the word-file format.
 #include <gtest/gtest.h>
 
-#include "support/failing_ops.h"
+#include "support/fault_ops.h"
 #include "support/fakes.h"
 #include "words/cp1251.h"
 #include "words/text.h"
@@ -10,6 +10,13 @@
 
 namespace furba::test {
 namespace {
+
+// The settings file's trim takes other characters, on each side its own.
+TEST(TextRules, TrimmedViewOfOtherCharacters) {
+  EXPECT_EQ(TrimmedView(" \t\rkey\t \r\r", " \t", " \t\r"), "\rkey");
+  EXPECT_EQ(TrimmedView("\t \t", " \t", " \t\r"), "");
+  EXPECT_EQ(TrimmedView("a b", " ", " "), "a b");
+}
 
 TEST(TextRules, TrimSpacesAndCase) {
   struct Case {
@@ -29,6 +36,7 @@ TEST(TextRules, TrimSpacesAndCase) {
   };
   for (const auto& c : cases) {
     std::string w = C(c.in);
+    EXPECT_EQ(U(std::string(TrimmedView(w))), c.trimmed) << c.in;
     TrimSpaces(w);
     EXPECT_EQ(U(w), c.trimmed) << c.in;
     std::string up = w, low = w;
@@ -228,15 +236,16 @@ TEST(WordFiles, FailedSaveLeavesTheOldFileWhole) {
   for (int i = 0; i < 40000; ++i) big.Add("word" + std::to_string(i));
   const std::string old = "old\r\nfile\r\n";
   struct Case {
-    FailingOps::What what;
+    const char* what;
     int k;
     int err;
-  } cases[] = {{FailingOps::kCreate, 1, EACCES}, {FailingOps::kWrite, 1, ENOSPC}, {FailingOps::kWrite, 3, EIO},
-               {FailingOps::kSync, 1, EIO},     {FailingOps::kClose, 1, EIO},    {FailingOps::kRename, 1, EXDEV}};
+  } cases[] = {{"create", 1, EACCES}, {"write", 1, ENOSPC}, {"write", 3, EIO},
+               {"sync", 1, EIO},      {"close", 1, EIO},    {"rename", 1, EXDEV}};
   for (const auto& c : cases) {
     TempDir d;
     d.Write("Library.txt", old);
-    FailingOps ops(c.what, c.k, c.err);
+    FaultOps ops;
+    ops.before = FailNthOfKind(c.what, c.k, c.err);
     const FileResult r = SaveWordList(big, d / "Library.txt", ops);
     EXPECT_EQ(r.error, c.err) << c.what << " " << c.k;
     EXPECT_EQ(d.Read("Library.txt"), old);

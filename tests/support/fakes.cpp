@@ -86,22 +86,17 @@ std::vector<std::string> FakeDialogs::Messages() const {
 
 // ---- FakePlayer ----
 
-static std::string LastPart(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void FakePlayer::Open() {
   if (playing) pending.push_back(NotifyResult::Superseded);
   playing = false;
-  calls.push_back("open " + LastPart(fileName));
+  calls.push_back("open " + NameOf(fileName));
 }
 
 void FakePlayer::Play() {
   playing = true;
-  played.push_back(LastPart(fileName));
+  played.push_back(NameOf(fileName));
   calls.push_back("play");
-  if (log) log->push_back(name + " " + LastPart(fileName));
+  if (log) log->push_back(name + " " + NameOf(fileName));
 }
 
 void FakePlayer::Stop() {

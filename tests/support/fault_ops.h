@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A file system for the fault tests: every call goes to the real one and is
-// recorded with the name of the file it concerns; a rule may fail any call
-// before it is made, a hook may run after it went through, and writes may be
-// cut short to spread a save over many write calls.
+// The one file system of the tests that fails where a test tells it to: every
+// call goes to the real one and is recorded with the name of the file it
+// concerns; a rule may fail any call before it is made, a hook may run after
+// it went through, and writes may be cut short to spread a save over many
+// write calls.
 #include <cerrno>
 #include <cstddef>
 #include <functional>
@@ -13,16 +14,19 @@
 #include <vector>
 
 #include "words/fileops.h"
+#include "words/wordfile.h"
 
 namespace furba::test {
 
 // One file-system call: its kind ("create", "write", "sync", "close",
-// "rename", "rename-noreplace", "unlink", "syncdir") and the name (last part)
-// of the word file it concerns: the file a save replaces, the file a move
-// takes away, the file removed.
+// "rename", "rename-noreplace", "unlink", "syncdir", "read") and the name
+// (last part) of the word file it concerns: the file a save replaces, the
+// file a move takes away, the file removed or read. A move also names the
+// file it makes (`to`).
 struct FsCall {
   std::string kind;
   std::string file;
+  std::string to = {};
   bool operator==(const FsCall&) const = default;
 };
 
@@ -38,65 +42,60 @@ class FaultOps : public FileOps {
   // A read for which this says true runs out of memory (std::bad_alloc).
   std::function<bool(const FsCall&)> outOfMemory;
 
-  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& path) override {
+  FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path, int& fd) override {
     // The prefix of a save's temporary file is "." + name + ".".
     const std::string file = prefix.size() > 2 ? prefix.substr(1, prefix.size() - 2) : prefix;
-    if (const int e = Enter({"create", file})) return -e;
-    const int fd = real().CreateTemp(dir, prefix, path);
-    if (fd >= 0) {
+    if (const int e = Enter({"create", file})) return FileResult{e};
+    const FileResult r = real().CreateTemp(dir, prefix, path, fd);
+    if (r) {
       fileOf_[fd] = file;
       Leave({"create", file});
     }
-    return fd;
+    return r;
   }
-  long Write(int fd, const char* data, size_t size) override {
+  FileResult Write(int fd, const char* data, size_t size, size_t& written) override {
     const FsCall c{"write", fileOf_[fd]};
-    if (const int e = Enter(c)) return -e;
-    const long n = real().Write(fd, data, size < maxWrite ? size : maxWrite);
-    if (n >= 0) Leave(c);
-    return n;
+    if (const int e = Enter(c)) return FileResult{e};
+    const FileResult r = real().Write(fd, data, size < maxWrite ? size : maxWrite, written);
+    if (r) Leave(c);
+    return r;
   }
-  int Sync(int fd) override { return Simple({"sync", fileOf_[fd]}, [&] { return real().Sync(fd); }); }
-  int Close(int fd) override {
+  FileResult Sync(int fd) override { return Simple({"sync", fileOf_[fd]}, [&] { return real().Sync(fd); }); }
+  FileResult Close(int fd) override {
     const FsCall c{"close", fileOf_[fd]};
     fileOf_.erase(fd);
     // A close that reports an error has closed the descriptor all the same.
     if (const int e = Enter(c)) {
       real().Close(fd);
-      return -e;
+      return FileResult{e};
     }
-    const int r = real().Close(fd);
-    if (r == 0) Leave(c);
+    const FileResult r = real().Close(fd);
+    if (r) Leave(c);
     return r;
   }
-  int Rename(const std::string& from, const std::string& to) override {
-    const int r = Simple({"rename", NameOf(to)}, [&] { return real().Rename(from, to); });
-    if (r == 0) lastSaved_ = NameOf(to);
+  FileResult Rename(const std::string& from, const std::string& to) override {
+    const FileResult r = Simple({"rename", NameOf(to)}, [&] { return real().Rename(from, to); });
+    if (r) lastSaved_ = NameOf(to);
     return r;
   }
-  int RenameNoReplace(const std::string& from, const std::string& to) override {
-    return Simple({"rename-noreplace", NameOf(from)}, [&] { return real().RenameNoReplace(from, to); });
+  FileResult RenameNoReplace(const std::string& from, const std::string& to) override {
+    return Simple({"rename-noreplace", NameOf(from), NameOf(to)}, [&] { return real().RenameNoReplace(from, to); });
   }
-  int Unlink(const std::string& path) override {
+  FileResult Unlink(const std::string& path) override {
     return Simple({"unlink", NameOf(path)}, [&] { return real().Unlink(path); });
   }
-  int SyncDir(const std::string& dir) override {
+  FileResult SyncDir(const std::string& dir) override {
     return Simple({"syncdir", lastSaved_}, [&] { return real().SyncDir(dir); });
   }
 
   // A read of a whole word file ("read", its name).
-  int ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) override {
+  FileResult ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) override {
     const FsCall c{"read", NameOf(path)};
-    if (const int e = Enter(c)) return -e;
+    if (const int e = Enter(c)) return FileResult{e};
     if (outOfMemory && outOfMemory(c)) throw std::bad_alloc();
-    const int r = real().ReadWhole(path, bytes, stamp);
-    if (r == 0) Leave(c);
+    const FileResult r = real().ReadWhole(path, bytes, stamp);
+    if (r) Leave(c);
     return r;
-  }
-
-  static std::string NameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
   }
 
  private:
@@ -109,10 +108,10 @@ class FaultOps : public FileOps {
     if (after) after(c);
   }
   template <typename Op>
-  int Simple(const FsCall& c, Op op) {
-    if (const int e = Enter(c)) return -e;
-    const int r = op();
-    if (r == 0) Leave(c);
+  FileResult Simple(const FsCall& c, Op op) {
+    if (const int e = Enter(c)) return FileResult{e};
+    const FileResult r = op();
+    if (r) Leave(c);
     return r;
   }
   std::map<int, std::string> fileOf_;
@@ -130,6 +129,11 @@ inline std::function<int(const FsCall&)> FailNth(std::function<bool(const FsCall
   return [match = std::move(match), n, error, seen = 0](const FsCall& c) mutable {
     return match(c) && ++seen == n ? error : 0;
   };
+}
+
+// A rule that fails the n-th call of one kind ("rename", "write"...), with `error`.
+inline std::function<int(const FsCall&)> FailNthOfKind(std::string kind, int n, int error) {
+  return FailNth([kind = std::move(kind)](const FsCall& c) { return c.kind == kind; }, n, error);
 }
 
 }  // namespace furba::test

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The game's box texts that many tests expect, in UTF-8, with the path as the
+// box shows it and the reason as ReasonText or ReadReasonText gives it.
+#include <string>
+
+namespace furba::test {
+
+// A save that failed: the file is as it was.
+inline std::string SaveFailed(const std::string& path, const std::string& reason) {
+  return "Не удалось записать файл " + path + " (" + reason + "). Прежнее содержимое файла не тронуто.";
+}
+// A word file that is there but could not be read.
+inline std::string ReadFailed(const std::string& path, const std::string& reason) {
+  return "Не удалось прочитать файл " + path + " (" + reason + ").";
+}
+// A save refused over a list whose file could not be read.
+inline std::string NotRead(const std::string& path) {
+  return "Файл " + path + " Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то "
+         "пропадут все слова, что в нем есть ! Файл остался как был.";
+}
+// A save refused over a file someone else changed since the game read it.
+inline std::string ChangedOnDisk(const std::string& path) {
+  return "Файл " + path + " кто-то изменил после того, как Программа его прочитала или записала. Поверх "
+         "чужих слов она писать НЕ будет ! Файл остался как был.";
+}
+// A sound effect or a track that is not there.
+inline std::string MissingEffect(const std::string& path) {
+  return "НЕ обнаружен файл " + path + ". Звуковые эффекты не возможны !";
+}
+inline std::string MissingTrack(const std::string& path) {
+  return "НЕ обнаружен файл " + path + ". Музыкальное сопровождение не возможно !";
+}
+// A deletion of a reference word that stopped at `what` ("Не удалось удалить
+// файл ..."), with every file back in its place.
+inline std::string NotDeleted(const std::string& what, const std::string& reason) {
+  return what + " (" + reason + "). Слово НЕ удалено, все файлы остались как были.";
+}
+// The answer to a wrong edit password.
+inline constexpr const char kWrongPassword[] = "Остынь ! Детка !";
+// A game start on a word without a program list.
+inline constexpr const char kUnknownReference[] = "Программе НЕ известно это Слово-Эталон !!!";
+// A game the program won.
+inline constexpr const char kProgramWins[] = "Эх ты, - ФУРБА !  Не забудь Слона забрать ...";
+// Awards asked for after the reference word or its list changed.
+inline constexpr const char kListChanged[] =
+    "Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в Игре. Слонов не будет !";
+
+// The reasons a box gives for what failed.
+inline constexpr const char kIoFailed[] = "ошибка ввода-вывода";
+inline constexpr const char kNoWriteRight[] = "нет прав на запись";
+inline constexpr const char kNoSpace[] = "на диске нет места";
+inline constexpr const char kNotPlainFile[] = "это не обычный файл";
+
+}  // namespace furba::test
