@@ -20,6 +20,7 @@
 #include <unordered_set>
 
 #include "dictionaries.h"
+#include "game/common.h"
 #include "support/fakes.h"
 #include "words/cp1251.h"
 #include "words/text.h"
@@ -76,15 +77,7 @@ std::vector<std::string> CheckedSearch(const WordList& dictionary, const std::st
 
 // The tight search: what any fast search must do at the least.
 size_t TightSearch(const WordList& dictionary, const std::string& reference) {
-  static const std::array<char, 256> upper = [] {
-    std::array<char, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      char c = static_cast<char>(b);
-      UpperChar(c);
-      t[static_cast<size_t>(b)] = c;
-    }
-    return t;
-  }();
+  static const std::array<char, 256> upper = UpperTable();
   const LetterCounts counts = CountLetters(ComparisonForm(reference));
   std::vector<std::string_view> found;
   uint8_t used[256] = {};
