@@ -245,6 +245,17 @@ e2e_cp1251_lines() {
   rm -f "$file.utf8"
 }
 
+# e2e_written_file WHAT ACTUAL EXPECTED [SECONDS]: as e2e_same_file, for a file
+# the game writes once a dialog has closed: the window is gone from the screen
+# before the program's save has run, so it waits (5 s by default) for the
+# file to come right before it compares.
+e2e_written_file() {
+  local deadline
+  deadline=$(( $(e2e_now) + ${4:-5} * 1000 ))
+  until cmp -s "$2" "$3" || [ "$(e2e_now)" -gt "$deadline" ]; do sleep 0.05; done
+  e2e_same_file "$1" "$2" "$3"
+}
+
 # e2e_same_file WHAT ACTUAL EXPECTED: byte for byte, or a clear difference.
 e2e_same_file() {
   local what=$1 actual=$2 expected=$3

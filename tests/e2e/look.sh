@@ -172,5 +172,5 @@ wait_gone "$EDITOR" "the editor (Enter in the list)" "$MAIN_WIN"
 exp="$E2E_SCRATCH/expected"
 mkdir -p "$exp"
 e2e_cp1251_lines "$exp/Library.txt" "Кит" "кот" "Слон"
-e2e_same_file "Library.txt after Enter on Дополнить twice and Enter in the list" "$d/Library.txt" "$exp/Library.txt"
+e2e_written_file "Library.txt after Enter on Дополнить twice and Enter in the list" "$d/Library.txt" "$exp/Library.txt"
 e2e_stop_game
