@@ -223,15 +223,17 @@ void MainWindow::PushEdit1() {
 }
 
 void MainWindow::Run(Handler<void> handler, const std::function<void()>& first) {
-  Run(handler.name, [&] {
+  TForm1& form = form_;
+  Run(handler.name, [&form, &handler, &first] {
     if (first) first();
-    (form_.*handler.run)();
+    (form.*handler.run)();
   });
 }
 
 bool MainWindow::Run(Handler<bool> handler) {
   bool result = false;  // a handler that failed answered nothing
-  Run(handler.name, [&] { result = (form_.*handler.run)(); });
+  TForm1& form = form_;
+  Run(handler.name, [&form, &handler, &result] { result = (form.*handler.run)(); });
   return result;
 }
 
