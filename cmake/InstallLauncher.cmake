@@ -17,7 +17,7 @@ file(RELATIVE_PATH target "${CMAKE_INSTALL_PREFIX}/${launcher_dir}" "${CMAKE_INS
 message(STATUS "Installing: ${root}/${launcher_dir}/furba -> ${target}")
 file(CREATE_LINK "${target}" "${root}/${launcher_dir}/furba" SYMBOLIC)
 
-# Exec's value as the desktop entry specification reads it: a path with a
+# Exec's value as desktop environments read it: a path with a
 # blank or another reserved character is quoted, with " ` $ \ escaped inside
 # the quotes; then the value's own escapes (\\ for \) and %% for %.
 set(launcher "${CMAKE_INSTALL_PREFIX}/${launcher_dir}/furba")
