@@ -227,7 +227,7 @@ void TForm1::RecoverDeletion() {
         why = W("файл ") + Shown(journal) + W(" испорчен");
       } else if (r.readError != 0) {
         why = W("не удалось прочитать файл ") + Shown(r.unreadable) +
-              " (" + ReasonText(r.readError) + ")";
+              " (" + ReadReasonText(r.readError) + ")";
       } else {
         why = Listed(r.failures);
       }

@@ -255,7 +255,7 @@ Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
   rec.outcome = Recovery::kStuck;
 
   std::string bytes;
-  if (const FileResult r = ReadFileBytes(journalPath, bytes); !r) {
+  if (const FileResult r = ReadFileBytes(journalPath, bytes, ops); !r) {
     rec.unreadable = journalPath;
     rec.readError = r.error;
     return rec;
@@ -266,7 +266,7 @@ Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
     return rec;
   }
   std::string list;
-  if (const FileResult r = ReadFileBytes(dir + journal.listName, list); !r && r.error != ENOENT) {
+  if (const FileResult r = ReadFileBytes(dir + journal.listName, list, ops); !r && r.error != ENOENT) {
     rec.unreadable = dir + journal.listName;
     rec.readError = r.error;
     return rec;

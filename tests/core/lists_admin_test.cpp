@@ -410,6 +410,23 @@ TEST(ReferenceDelete, StartFinishesOrUndoesAnInterruptedDeletionAndSaysSo) {
   }
 }
 
+// A journal the start cannot read is told with the read's own reason, and
+// stays for the next start.
+TEST(ReferenceDelete, AJournalThatCannotBeReadIsToldWithTheReadsReason) {
+  Game g;
+  Interrupt(g, 3, false);
+  FaultOps ops;
+  ops.before = [](const FsCall& c) { return c.kind == "read" && c.file == kRenumberJournal ? EACCES : 0; };
+  g.Start(&ops);
+  const std::string journal = g.dir / kRenumberJournal;
+  EXPECT_EQ(g.dialogs.Messages(),
+            (std::vector<std::string>{"В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок не "
+                                      "удалось: не удалось прочитать файл " + journal +
+                                      " (нет прав на чтение). Наведите порядок в файлах LWP и LWU вручную и "
+                                      "сотрите файл " + journal + " !"}));
+  EXPECT_TRUE(g.dir.Exists(kRenumberJournal));
+}
+
 // ---- editing a word's program list ----
 
 TEST(ReferenceEdit, ClickOpensTheEditorOnTheWordsProgramList) {
