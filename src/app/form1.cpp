@@ -69,7 +69,7 @@ void TForm1::FormCreate() {
   if (!DataDir.empty() && folderLock_.Take(PathOf("furba.lock")) == FolderLock::State::kBusy) {
     StartRefused = true;
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("Фурба уже играет в папке ") + PathToCp1251(DirOf(PathOf("furba.lock"))) +
+    Box(BoxKind::Error, W("Фурба уже играет в папке ") + PathToCp1251(DataDir) +
                             W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта."));
     return;
   }

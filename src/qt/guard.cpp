@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "app/reports.h"
 #include "words/cp1251.h"
 
 namespace furba::qt {
@@ -19,10 +20,8 @@ void Guarded(Beeper& beeper, Dialogs& dialogs, Cursor* cursor, const std::functi
   }
   if (reason.empty()) return;
   if (cursor != nullptr) cursor->SetBusy(false);
-  beeper.MessageBeep(kBeepCriticalStop);
-  dialogs.MessageBox(BoxKind::Error,
-                     W("Ой ! Команда сорвалась (") + reason + W(") и НЕ выполнена до конца. Игра продолжается."),
-                     BoxButtons::Ok);
+  ReportError(beeper, dialogs,
+              W("Ой ! Команда сорвалась (") + reason + W(") и НЕ выполнена до конца. Игра продолжается."));
 }
 
 }  // namespace furba::qt
