@@ -30,6 +30,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
   auto* icon = new SvgPicture(QStringLiteral(":/icon.svg"), true, panel);
   icon->setGeometry(8, 8, 65, 57);
+  icon->setAccessibleName(QStringLiteral("Значок игры"));
   const QFont bold = SansSerif11(true);
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
   // A title in black with a white edge at its upper left: the white text lies
