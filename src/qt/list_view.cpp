@@ -68,6 +68,12 @@ ListBoxView::ListBoxView(TListBox& box, int itemHeight, QWidget* parent)
   setTextElideMode(Qt::ElideNone);
   // A click takes the keyboard only when it selects an entry (mousePressEvent).
   setFocusPolicy(Qt::TabFocus);
+  // On a screen scaled by a fraction (1.5) the entries' area, rounded to the
+  // screen's pixels, would cover the bottom line of the frame: it ends one
+  // pixel above, and the list's own white fills that pixel.
+  setViewportMargins(0, 0, 0, 1);
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
     clickedNow_ = true;
     if (!showing_ && i.isValid()) emit chosen(i.row());
