@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/about_box.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,24 @@
 #include "settings/about.h"
 
 namespace furba::qt {
+namespace {
+
+// A label holding one link. The Tab key that brings the keyboard to it shows
+// the link's focus frame at once: a plain label would take that Tab itself,
+// showing nothing, and only frame the link at the next.
+class LinkLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    QLabel::focusInEvent(e);
+    if (e->reason() == Qt::TabFocusReason) focusNextPrevChild(true);
+    if (e->reason() == Qt::BacktabFocusReason) focusNextPrevChild(false);
+  }
+};
+
+}  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -30,6 +49,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
   auto* icon = new SvgPicture(QStringLiteral(":/icon.svg"), true, panel);
   icon->setGeometry(8, 8, 65, 57);
+  icon->setAccessibleName(QStringLiteral("Значок игры"));
   const QFont bold = SansSerif11(true);
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
   // A title in black with a white edge at its upper left: the white text lies
@@ -43,7 +63,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   MakeLabel(panel, {7, 73, 227, 13}, bold, left, Qt::black, {})->setText(FromUtf8(about::kUtf8Credit));
 
   // The word list's licence, a small link under the credit line.
-  licence_ = new QLabel(panel);
+  licence_ = new LinkLabel(panel);
   licence_->setGeometry(7, 90, 150, 14);
   QFont small = SansSerif11(false);
   small.setPixelSize(10);
@@ -73,6 +93,9 @@ TAboutBox::TAboutBox(QWidget* parent)
 }
 
 void TAboutBox::ShowLicence() {
+  // The keyboard leaves the link before the box opens: the link keeps no focus
+  // frame behind it, and OK has the keyboard again when the box closes.
+  ok_->setFocus(Qt::OtherFocusReason);
   QMessageBox box(QMessageBox::Information, FromUtf8(about::kUtf8LicenceTitle), FromUtf8(about::kUtf8Licence),
                   QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);

@@ -14,7 +14,6 @@
 namespace furba::qt {
 
 WordListModel::WordListModel(const WordList& list, QObject* parent) : QAbstractListModel(parent), list_(list) {
-  rows_ = list_.Count();
   version_ = list_.Version();
 }
 
@@ -27,18 +26,18 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const {
   return FromCp1251(list_.View(index.row()));
 }
 
-bool WordListModel::Sync() {
-  if (version_ == list_.Version() && rows_ == list_.Count()) return false;
-  beginResetModel();
-  rows_ = list_.Count();
-  version_ = list_.Version();
-  endResetModel();
+bool WordListModel::Sync(bool shown) {
+  // While hidden, the list may change at every tick: nothing shows it.
+  if (!shown && !shown_) return false;
+  if (shown == shown_ && version_ == list_.Version() && rows_ == list_.Count()) return false;
+  Reset(shown);
   return true;
 }
 
-void WordListModel::Reset() {
+void WordListModel::Reset(bool shown) {
   beginResetModel();
-  rows_ = list_.Count();
+  shown_ = shown;
+  rows_ = shown ? list_.Count() : 0;
   version_ = list_.Version();
   endResetModel();
 }
@@ -67,6 +66,14 @@ ListBoxView::ListBoxView(TListBox& box, int itemHeight, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setTextElideMode(Qt::ElideNone);
+  // A click takes the keyboard only when it selects an entry (mousePressEvent).
+  setFocusPolicy(Qt::TabFocus);
+  // On a screen scaled by a fraction (1.5) the entries' area, rounded to the
+  // screen's pixels, would cover the bottom line of the frame: it ends one
+  // pixel above, and the list's own white fills that pixel.
+  setViewportMargins(0, 0, 0, 1);
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
     clickedNow_ = true;
     if (!showing_ && i.isValid()) emit chosen(i.row());
@@ -76,12 +83,14 @@ ListBoxView::ListBoxView(TListBox& box, int itemHeight, QWidget* parent)
 void ListBoxView::mousePressEvent(QMouseEvent* e) {
   pressCurrent_ = currentIndex();
   doubleClicked_ = false;
-  // Only the left button on an entry selects, as in the old list boxes.
+  // Only the left button on an entry selects, as in the old list boxes; a click
+  // that selects nothing leaves the keyboard where it is (in a game: with the
+  // word box, whose Enter must not answer a question about this list).
   if (e->button() != Qt::LeftButton || !indexAt(e->position().toPoint()).isValid()) {
-    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
     e->accept();
     return;
   }
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
   QListView::mousePressEvent(e);
 }
 
@@ -118,6 +127,14 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* e) {
 
 void ListBoxView::keyPressEvent(QKeyEvent* e) {
   const QModelIndex before = currentIndex();
+  // With no entry selected, an arrow chooses the entry at the keyboard
+  // position first, as the first Down after F9 chooses the first word.
+  const bool arrow = e->key() == Qt::Key_Down || e->key() == Qt::Key_Up;
+  if (arrow && e->modifiers() == Qt::NoModifier && !showing_ && box_.itemIndex < 0 && before.isValid()) {
+    e->accept();
+    emit chosen(before.row());
+    return;
+  }
   QListView::keyPressEvent(e);
   const QModelIndex after = currentIndex();
   if (!showing_ && after.isValid() && after != before) emit chosen(after.row());
@@ -147,7 +164,7 @@ void ListBoxView::Show() {
   const int scroll = verticalScrollBar()->value();
   const int row = currentIndex().row();
   showing_ = true;
-  if (model_.Sync()) {
+  if (model_.Sync(box_.visible)) {
     KeepKeyboardRow(row);
     verticalScrollBar()->setValue(scroll);
   }
@@ -157,9 +174,17 @@ void ListBoxView::Show() {
 
 void ListBoxView::Reload() {
   showing_ = true;
-  model_.Reset();
+  model_.Reset(box_.visible);
   showing_ = false;
   ShowState();
+}
+
+void ListBoxView::ToFirstRow() {
+  if (model_.rowCount() == 0) return;
+  showing_ = true;
+  selectionModel()->setCurrentIndex(model_.index(0), QItemSelectionModel::NoUpdate);
+  scrollToTop();
+  showing_ = false;
 }
 
 void ListBoxView::ShowState() {

@@ -15,23 +15,27 @@ class WordListModel : public QAbstractListModel {
   explicit WordListModel(const WordList& list, QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  // Shows the list anew when its entries changed since the last call; true
-  // when it did.
-  bool Sync();
+  // Shows the list anew when its entries changed since the last call, or it
+  // was shown or hidden since; true when it did. A hidden list has no rows, so
+  // that nothing (a screen reader neither) can read what it holds.
+  bool Sync(bool shown);
   // Shows the list anew whatever it holds.
-  void Reset();
+  void Reset(bool shown);
 
  private:
   const WordList& list_;
   int rows_ = 0;  // the count the views know; the list may change before Sync
   uint64_t version_ = 0;
+  bool shown_ = false;
 };
 
 // The view of one TListBox. A mouse click or a keyboard move onto an entry is
 // reported as chosen(row); changes made by Show() report nothing. The
 // highlight is the model's selected entry: a right click, a click below the
-// last entry or a Ctrl+click on the highlight changes nothing. With no entry
-// selected, the keyboard position stays where it was.
+// last entry or a Ctrl+click on the highlight changes nothing, and a click that
+// selects nothing leaves the keyboard where it was. With no entry selected, the
+// keyboard position stays where it was, and the first arrow key chooses the
+// entry there.
 class ListBoxView : public QListView {
   Q_OBJECT
  public:
@@ -40,6 +44,8 @@ class ListBoxView : public QListView {
   void Show();
   // Shows the entries anew even when they look unchanged.
   void Reload();
+  // The keyboard position goes to the first entry, which shows at the top.
+  void ToFirstRow();
   TListBox& box() { return box_; }
 
  signals:

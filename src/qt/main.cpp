@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/system_ticks.h"
 #include "qt/about_box.h"
+#include "qt/accessible.h"
 #include "qt/editor_dialog.h"
 #include "qt/look.h"
 #include "qt/main_window.h"
@@ -23,6 +24,7 @@ int main() {
   qt::InstallRussianButtons(*app);
   // Shown by the desktop for the program; window captions stay as they are.
   QApplication::setApplicationName(QStringLiteral("Ф У Р Б А"));
+  qt::InstallAccessibility();
   QApplication::setWindowIcon(qt::AppIcon());
   // The folder's name as the system gives its bytes; empty when unknown.
   const std::string programDir = ExecutableDir();

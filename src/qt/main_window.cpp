@@ -11,22 +11,28 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <new>
 
 #include "qt/guard.h"
 #include "qt/list_view.h"
 #include "qt/look.h"
+#include "qt/mnemonic.h"
 #include "qt/text.h"
 
 namespace furba::qt {
 
 static const QString kTitle = QStringLiteral("Ф У Р Б А");
+// The name a screen reader says: the title's spaced letters would be spelt.
+static const QString kSpokenName = QStringLiteral("Фурба");
+static const QString kEnterText = QStringLiteral("Вставить слово\tEnter");
 
 MainWindow::MainWindow(TForm1& form, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       form_(form) {
   setWindowTitle(kTitle);
+  setAccessibleName(kSpokenName);
   setWindowIcon(AppIcon());
   setFont(SystemFont());
   BuildClient();
@@ -73,10 +79,12 @@ void MainWindow::BuildClient() {
   };
   picture(FURBA_MODEL(Image1), ":/background.svg", {0, 0})->resize(kClientWidth, kClientHeight);  // unscaled, clipped
   picture(FURBA_MODEL(Image2), ":/scroll.svg", {16, 80})->resize(289, 345);
+  image(1)->setAccessibleName(QStringLiteral("Сова на ветке"));
+  image(2)->setAccessibleName(QStringLiteral("Свиток"));
   label(FURBA_MODEL(Label1), {224, 8, 305, 25}, centre, Qt::black, kLime);
   label(FURBA_MODEL(Label2), {32, 392, 241, 16}, centre, Qt::black, Qt::white);
   label(FURBA_MODEL(Label3), {360, 352, 241, 16}, centre, Qt::black, Qt::white);
-  picture(FURBA_MODEL(Image3), ":/clock.svg", {232, 40});
+  picture(FURBA_MODEL(Image3), ":/clock.svg", {232, 40})->setAccessibleName(QStringLiteral("Будильник"));
   label(FURBA_MODEL(Label4), {252, 104, 44, 17}, Qt::AlignLeft | Qt::AlignTop, kRed, {});
   label(FURBA_MODEL(Label5), {16, 384, 313, 41}, centre, Qt::white, {});
   label(FURBA_MODEL(Label6), {248, 80, 44, 16}, centre, Qt::black, {});
@@ -84,7 +92,9 @@ void MainWindow::BuildClient() {
 
   listUser_ = new ListBoxView(form_.ListUser, 16, client_);
   listUser_->setGeometry(360, 88, 249, 265);
+  listUser_->setAccessibleName(QStringLiteral("Ваши слова"));
   edit1_ = new QLineEdit(client_);
+  edit1_->setAccessibleName(QStringLiteral("Ваше слово"));
   edit1_->setGeometry(360, 64, 249, 24);
   edit1_->setMaxLength(static_cast<int>(kMaxWord));
   listProg_ = new ListBoxView(form_.ListProg, 16, client_);
@@ -123,7 +133,7 @@ QMenu* MainWindow::AddMenu(QMenu* parent, TMenuItem& item) {
   QMenu* m = parent ? parent->addMenu(FromCp1251(item.caption)) : menuBar()->addMenu(FromCp1251(item.caption));
   m->setFont(SystemFont());
   m->setStyle(menuStyle_);
-  menuItems_.push_back({&item, m->menuAction(), m, false});
+  menuItems_.push_back({&item, m->menuAction(), m, parent ? static_cast<QWidget*>(parent) : menuBar(), false});
   return m;
 }
 
@@ -137,7 +147,7 @@ QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, Handler<void> click, 
     if (a->isCheckable()) a->setChecked(model->checked);
     Run(click);
   });
-  menuItems_.push_back({&item, a, nullptr, false});
+  menuItems_.push_back({&item, a, nullptr, menu ? static_cast<QWidget*>(menu) : menuBar(), false});
   return a;
 }
 
@@ -200,10 +210,39 @@ void MainWindow::BuildMenu() {
   // Enter submits the typed word wherever the focus is in the window. Its item
   // shows the key instead of the separator line its model describes.
   QAction* enter = action(form_.N10);
-  enter->setText(QStringLiteral("Вставить слово\tEnter"));
   enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
   for (auto& b : menuItems_)
     if (b.item == &form_.N10) b.fixedText = true;
+  // Each menu's items get their letters together, so that none clash.
+  for (size_t i = 0; i < menuItems_.size(); ++i) {
+    auto group = std::find_if(menuGroups_.begin(), menuGroups_.end(),
+                              [&](const std::vector<size_t>& g) { return menuItems_[g.front()].in == menuItems_[i].in; });
+    if (group == menuGroups_.end())
+      menuGroups_.push_back({i});
+    else
+      group->push_back(i);
+  }
+  connect(action(form_.N14), &QAction::triggered, this, [this] { KeyboardToReferenceList(); });
+
+  // F10 opens the first menu, as do Shift+F10 and the Menu key; from there the
+  // arrows and Enter reach every item.
+  auto* openMenu = new QAction(this);
+  openMenu->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+  addAction(openMenu);
+  connect(openMenu, &QAction::triggered, this, [this] { OpenFirstMenu(); });
+}
+
+void MainWindow::OpenFirstMenu() {
+  QAction* first = action(form_.N1);
+  if (menuBar()->activeAction() == first) return;
+  menuBar()->setActiveAction(first);
+}
+
+void MainWindow::KeyboardToReferenceList() {
+  if (form_.Playing || !form_.Choosing || !form_.ListProg.visible) return;
+  form_.ActiveControl = Focus::ListProg;
+  listProg_->ToFirstRow();
+  Refresh();
 }
 
 QAction* MainWindow::action(const TMenuItem& item) const {
@@ -296,21 +335,53 @@ void MainWindow::Refresh() {
   bitBtn1_->setVisible(form_.BitBtn1.visible);
   bitBtn1_->setEnabled(form_.BitBtn1.enabled);
 
+  ShowMenuTexts();
   for (const auto& b : menuItems_) {
-    if (!b.fixedText) {
-      const QString text = FromCp1251(b.item->caption);
+    if (b.action->isCheckable()) b.action->setChecked(b.item->checked);
+    b.action->setEnabled(b.item->enabled);
+  }
+
+  ShowAccessibleNames();
+  ShowFocus();
+  refreshing_ = false;
+}
+
+// The captions are the models'; only the underlined letters are the window's.
+void MainWindow::ShowMenuTexts() {
+  for (const auto& group : menuGroups_) {
+    QStringList captions;
+    for (size_t i : group)
+      captions << (menuItems_[i].fixedText ? kEnterText : FromCp1251(menuItems_[i].item->caption));
+    const QStringList texts = WithMnemonics(captions);
+    for (size_t k = 0; k < group.size(); ++k) {
+      const MenuBinding& b = menuItems_[group[k]];
+      const QString& text = texts[static_cast<qsizetype>(k)];
       if (b.menu) {
         if (b.menu->title() != text) b.menu->setTitle(text);
       } else if (b.action->text() != text) {
         b.action->setText(text);
       }
     }
-    if (b.action->isCheckable()) b.action->setChecked(b.item->checked);
-    b.action->setEnabled(b.item->enabled);
   }
+}
 
-  ShowFocus();
-  refreshing_ = false;
+// What a screen reader says for the lists and labels: what each shows, with
+// its value. The left list holds the reference list (in file order) or, once a
+// game has begun, the program's words (sorted).
+void MainWindow::ShowAccessibleNames() {
+  auto name = [](QWidget* w, const QString& what, const QString& value) {
+    const QString n = value.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, value);
+    if (w->accessibleName() != n) w->setAccessibleName(n);
+  };
+  auto caption = [this](int n) { return label(n)->text(); };
+  const QString left = form_.ListProg.items.Sorted() ? QStringLiteral("Слова программы") : QStringLiteral("Слова-Эталоны");
+  name(listProg_, left, {});
+  name(label(1), QStringLiteral("Слово-Эталон"), caption(1));
+  name(label(2), left, caption(2));
+  name(label(3), QStringLiteral("Ваши слова"), caption(3));
+  const QString hours = caption(6);
+  name(label(4), QStringLiteral("Время игры"), hours.isEmpty() ? caption(4) : hours + QLatin1Char(' ') + caption(4));
+  name(label(6), QStringLiteral("Часы игры"), hours);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -71,6 +71,7 @@ class MainWindow : public QMainWindow {
     TMenuItem* item;
     QAction* action;
     QMenu* menu;       // for a submenu
+    QWidget* in;       // the menu (or the menu bar) the item lies in
     bool fixedText;    // N10 shows its own text
   };
   struct LabelBinding {
@@ -88,6 +89,11 @@ class MainWindow : public QMainWindow {
   bool Run(Handler<bool> handler);
   void BuildMenu();
   void BuildClient();
+  void ShowMenuTexts();
+  void ShowAccessibleNames();
+  // After "Выбор Слова-Эталона": the keyboard goes to the list it shows.
+  void KeyboardToReferenceList();
+  void OpenFirstMenu();
   void PushEdit1();
   void ShowFocus();
   QWidget* WidgetOf(Focus f) const;
@@ -102,6 +108,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* edit1_ = nullptr;
   QPushButton* bitBtn1_ = nullptr;
   std::vector<MenuBinding> menuItems_;
+  std::vector<std::vector<size_t>> menuGroups_;  // menuItems_ by the menu they lie in
   MenuStyle* menuStyle_ = nullptr;  // owned by this window
   QMetaObject::Connection focusWatch_;
   int depth_ = 0;          // handlers running (a box's event loop can start another)

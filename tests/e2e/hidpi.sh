@@ -86,6 +86,11 @@ for f in 1 1.5 2; do
   e2e_check "factor $f: text on BitBtn1" "$(convert "$shot" -crop "$(region 350 398 269 21)" +repage \
     -colorspace Gray -format '%[fx:standard_deviation]' info:)" 0.02 1
 
+  # ListUser's frame has its bottom line: grey pixels in the rows at its
+  # bottom edge (above Label3, which is empty and white at start-up).
+  e2e_check "factor $f: grey of ListUser's bottom line" \
+    "$(frac 420 351 120 3 '(r<0.85 && r>0.4 && abs(r-g)<0.1 && abs(r-b)<0.1) ? 1 : 0')" 0.15 1
+
   # The pictures: crisp rim edges on two rows of the lime bar's left end.
   for y in 12 28; do
     read -r outer inner < <(crisp_edges "$shot" "$f" "$top" "$y")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its texts, layout, where its wrapped texts break, and the word
 // list's licence behind a link.
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,6 +139,38 @@ TEST(AboutBoxTest, OkHasTheFocusAndTheLicenceIsALinkAway) {
   EXPECT_EQ(licence, Qv(about::kUtf8Licence));
   EXPECT_TRUE(licence.contains(QStringLiteral("CC BY-SA 3.0")));
   EXPECT_TRUE(okFocusedAfterLicence);
+}
+
+// From the keyboard: the first Tab frames the link, the next goes back to OK,
+// and the link's frame goes once the licence it opened is closed.
+TEST(AboutBoxTest, TabReachesTheLinkAndItsFrameGoesWithTheLicence) {
+  qt::QtDialogs dialogs;
+  bool framedAtFirstTab = false, okAtSecondTab = false, framedAfterLicence = true, okAfterLicence = false;
+  QString licence;
+  OnModal<qt::TAboutBox>([&](qt::TAboutBox* box) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+    QLabel* link = box->licenceLink();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    framedAtFirstTab = QApplication::focusWidget() == link && link->hasSelectedText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    okAtSecondTab = QApplication::focusWidget() == box->okButton() && !link->hasSelectedText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    OnModal<QMessageBox>([&](QMessageBox* m) {
+      licence = m->text();
+      QTest::keyClick(m, Qt::Key_Return);
+    });
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+    framedAfterLicence = link->hasSelectedText();
+    okAfterLicence = QApplication::focusWidget() == box->okButton();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  });
+  dialogs.ShowAbout();
+  EXPECT_TRUE(framedAtFirstTab);
+  EXPECT_TRUE(okAtSecondTab);
+  EXPECT_EQ(licence, Qv(about::kUtf8Licence));
+  EXPECT_FALSE(framedAfterLicence);
+  EXPECT_TRUE(okAfterLicence);
 }
 
 }  // namespace

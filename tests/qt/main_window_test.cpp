@@ -17,6 +17,7 @@
 
 #include "qt/list_view.h"
 #include "qt/look.h"
+#include "qt/mnemonic.h"
 #include "qt_support.h"
 #include "words/cp1251.h"
 
@@ -88,7 +89,9 @@ TEST_F(MainWindowTest, StartsWithTheModelsOfFormCreate) {
   EXPECT_FALSE(w.image(2)->isVisible());
   EXPECT_FALSE(w.image(3)->isVisible());
   EXPECT_FALSE(w.listProg()->isVisible());
-  EXPECT_EQ(w.listProg()->model()->rowCount(), 2);
+  // The reference list is loaded, but a hidden list shows no entries.
+  EXPECT_EQ(form->ListProg.items.Count(), 2);
+  EXPECT_EQ(w.listProg()->model()->rowCount(), 0);
   EXPECT_TRUE(w.listUser()->isVisible());
   EXPECT_FALSE(w.edit1()->isEnabled());
   EXPECT_FALSE(w.bitBtn1()->isEnabled());
@@ -129,10 +132,10 @@ TEST_F(MainWindowTest, MenuShowsCaptionsShortcutsAndCheckMarks) {
   MainWindow& w = Open();
   const QList<QAction*> bar = w.menuBar()->actions();
   ASSERT_EQ(bar.size(), 4);
-  EXPECT_EQ(bar[0]->text(), QStringLiteral("Игра"));
-  EXPECT_EQ(bar[1]->text(), QStringLiteral("Подготовка"));
-  EXPECT_EQ(bar[2]->text(), QStringLiteral("Настройка"));
-  EXPECT_EQ(bar[3]->text(), QStringLiteral("?"));
+  EXPECT_EQ(bar[0]->text(), QStringLiteral("&Игра"));
+  EXPECT_EQ(bar[1]->text(), QStringLiteral("&Подготовка"));
+  EXPECT_EQ(bar[2]->text(), QStringLiteral("&Настройка"));
+  EXPECT_EQ(bar[3]->text(), QStringLiteral("&?"));
   EXPECT_EQ(bar[3]->menu(), nullptr);  // a command, not a menu
 
   struct Case {
@@ -164,7 +167,7 @@ TEST_F(MainWindowTest, MenuShowsCaptionsShortcutsAndCheckMarks) {
   for (const auto& c : cases) {
     QAction* a = w.action(*c.item);
     ASSERT_NE(a, nullptr) << c.text;
-    EXPECT_EQ(a->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(qt::WithoutMnemonic(a->text()), QString::fromUtf8(c.text));
     EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << c.text;
     EXPECT_EQ(a->isCheckable(), c.checkable) << c.text;
     EXPECT_EQ(a->isChecked(), c.checked) << c.text;
@@ -463,8 +466,8 @@ TEST_F(MainWindowTest, RefreshShowsEveryModel) {
   EXPECT_TRUE(w.label(4)->isVisible());
   EXPECT_TRUE(w.image(3)->isVisible());
   EXPECT_TRUE(w.image(2)->isVisible());
-  EXPECT_EQ(w.action(f.N4)->text(), QStringLiteral("Время Игры = 20 мин."));
-  EXPECT_EQ(w.menu(f.N11)->title(), QStringLiteral("Список"));
+  EXPECT_EQ(qt::WithoutMnemonic(w.action(f.N4)->text()), QStringLiteral("Время Игры = 20 мин."));
+  EXPECT_EQ(qt::WithoutMnemonic(w.menu(f.N11)->title()), QStringLiteral("Список"));
   EXPECT_FALSE(w.action(f.N9)->isEnabled());
   EXPECT_TRUE(w.bitBtn1()->isEnabled());
   EXPECT_EQ(w.bitBtn1()->text(), QStringLiteral("Кнопка"));

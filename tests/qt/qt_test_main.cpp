@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "qt/accessible.h"
 #include "qt/startup.h"
 
 static QtMessageHandler previousHandler = nullptr;
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ф У Р Б А"));
+  furba::qt::InstallAccessibility();
   // The standard buttons in Russian, as the program has them.
   furba::qt::InstallRussianButtons(app);
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window from the keyboard and for a screen reader: the menus' letters,
+// the keys that open the menus and reach the lists, clicks that must not take
+// the keyboard, and the names assistive technology reads.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "qt/list_view.h"
+#include "qt/look.h"
+#include "qt/mnemonic.h"
+#include "qt_support.h"
+
+namespace furba::test {
+namespace {
+
+using qt::MainWindow;
+
+TEST(MnemonicTest, EachItemOfAMenuGetsALetterOfItsOwn) {
+  const struct {
+    QStringList captions, shown;
+  } cases[] = {
+      // Word starts first; a taken letter moves on to the next word, then
+      // inside the word.
+      {{"Старт", "Стоп", "Вставить слово\tEnter", "Раздача слонов"}, {"&Старт", "С&топ", "&Вставить слово\tEnter", "&Раздача слонов"}},
+      {{"Список Слов-Эталонов", "Словарь"}, {"&Список Слов-Эталонов", "С&ловарь"}},
+      {{"Мин.кол-во", "Музыка"}, {"&Мин.кол-во", "М&узыка"}},
+      // Letters are told apart without regard to case.
+      {{"игра", "Имя"}, {"&игра", "И&мя"}},
+      // No letter: any other sign; a caption's own "&" is doubled.
+      {{"?", "Том & Джерри"}, {"&?", "&Том && Джерри"}},
+      {{"A", "a", "&"}, {"&A", "a", "&&"}},
+      {{""}, {""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(qt::WithMnemonics(c.captions), c.shown) << c.captions.join('|').toStdString();
+    for (qsizetype i = 0; i < c.shown.size(); ++i) EXPECT_EQ(qt::WithoutMnemonic(c.shown[i]), c.captions[i]);
+  }
+}
+
+class KeyboardTest : public ::testing::Test, public WindowFixture {
+ protected:
+  // The letter Qt takes from a menu text ("" for none).
+  static QString Letter(const QString& text) {
+    const QKeySequence k = QKeySequence::mnemonic(text);
+    return k.isEmpty() ? QString() : k.toString();
+  }
+};
+
+TEST_F(KeyboardTest, NoTwoItemsOfAMenuShareALetter) {
+  MainWindow& w = Open();
+  QList<QList<QAction*>> menus{w.menuBar()->actions()};
+  for (QAction* a : w.menuBar()->actions())
+    if (a->menu()) menus << a->menu()->actions();
+  menus << w.menu(form->N11)->actions();
+  for (const auto& actions : menus) {
+    QStringList letters;
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      const QString l = Letter(a->text());
+      EXPECT_FALSE(l.isEmpty()) << a->text().toStdString();
+      EXPECT_FALSE(letters.contains(l)) << a->text().toStdString();
+      letters << l;
+    }
+  }
+  // A caption changed by a handler keeps a letter.
+  form->N24.caption = C("Тупость Программы : ОЧЕНЬ");
+  w.Refresh();
+  EXPECT_EQ(w.action(form->N24)->text(), QStringLiteral("&Тупость Программы : ОЧЕНЬ"));
+}
+
+TEST_F(KeyboardTest, KeysOpenTheFirstMenu) {
+  MainWindow& w = Open();
+  const QKeyCombination keys[] = {QKeyCombination(Qt::Key_F10), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10),
+                                  QKeyCombination(Qt::Key_Menu)};
+  for (const QKeyCombination k : keys) {
+    SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.edit1(), k.key(), k.keyboardModifiers());
+    QMenu* game = w.menu(form->N1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game->isVisible(); }, 2000));
+    EXPECT_EQ(w.menuBar()->activeAction(), game->menuAction());
+    game->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !game->isVisible(); }, 2000));
+  }
+}
+
+TEST_F(KeyboardTest, F9GivesTheKeyboardToTheReferenceListAndDownChoosesTheFirstWord) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО", "КОНСТИТУЦИЯ"});
+  MainWindow& w = Open();
+  QTest::keyClick(&w, Qt::Key_F9);
+  ASSERT_TRUE(form->Choosing);
+  EXPECT_TRUE(w.listProg()->hasFocus());
+  QTest::keyClick(w.listProg(), Qt::Key_Down);
+  EXPECT_EQ(form->WordNumber, 1);
+  QTest::keyClick(w.listProg(), Qt::Key_Down);
+  EXPECT_EQ(form->WordNumber, 2);
+  EXPECT_EQ(U(form->Label1.caption), "ЭЛЕКТРИЧЕСТВО");
+  // Again: the list is read anew and the keyboard starts at its top.
+  QTest::keyClick(&w, Qt::Key_F9);
+  EXPECT_EQ(form->WordNumber, 0);
+  QTest::keyClick(w.listProg(), Qt::Key_Down);
+  EXPECT_EQ(form->WordNumber, 1);
+}
+
+TEST_F(KeyboardTest, AClickThatSelectsNothingLeavesTheKeyboardInTheWordBox) {
+  MainWindow& w = Open();
+  form->ListUser.items.Add(C("Кот"));
+  form->Edit1.enabled = true;
+  form->ActiveControl = Focus::Edit1;
+  w.Refresh();
+  ASSERT_TRUE(w.edit1()->hasFocus());
+  const QPoint onEntry = w.listUser()->visualRect(w.listUser()->model()->index(0, 0)).center();
+  const QPoint belowEntries(20, 200);
+  const struct {
+    Qt::MouseButton button;
+    QPoint at;
+  } clicks[] = {{Qt::RightButton, onEntry}, {Qt::MiddleButton, onEntry}, {Qt::LeftButton, belowEntries}};
+  for (const auto& c : clicks) {
+    QTest::mouseClick(w.listUser()->viewport(), c.button, {}, c.at);
+    EXPECT_TRUE(w.edit1()->hasFocus()) << c.button;
+    EXPECT_EQ(form->ActiveControl, Focus::Edit1) << c.button;
+  }
+  EXPECT_EQ(Count("ListUserClick"), 0);
+  // A left click on an entry selects it, and the list has the keyboard.
+  DismissBoxes dismiss;
+  QTest::mouseClick(w.listUser()->viewport(), Qt::LeftButton, {}, onEntry);
+  EXPECT_EQ(Count("ListUserClick"), 1);
+}
+
+TEST_F(KeyboardTest, AHiddenListShowsNoEntries) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО"});
+  MainWindow& w = Open();
+  ASSERT_EQ(form->ListProg.items.Count(), 2);
+  EXPECT_FALSE(w.listProg()->isVisible());
+  EXPECT_EQ(w.listProg()->model()->rowCount(), 0);
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.listProg());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->childCount(), 0);
+  form->ListProg.visible = true;
+  w.Refresh();
+  EXPECT_EQ(w.listProg()->model()->rowCount(), 2);
+  EXPECT_EQ(list->childCount(), 2);
+  // Hidden again, it grows (as the program's list does in a game): nothing shows.
+  form->ListProg.visible = false;
+  w.Refresh();
+  form->ListProg.items.Add(C("Ток"));
+  w.Refresh();
+  EXPECT_EQ(list->childCount(), 0);
+}
+
+TEST_F(KeyboardTest, AssistiveTechnologyReadsNamesInRussian) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+  MainWindow& w = Open();
+  auto name = [](QObject* o) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+    return i ? i->text(QAccessible::Name) : QStringLiteral("(none)");
+  };
+  EXPECT_EQ(name(qApp), QStringLiteral("Фурба"));
+  EXPECT_EQ(name(&w), QStringLiteral("Фурба"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Ф У Р Б А"));
+  EXPECT_EQ(name(w.edit1()), QStringLiteral("Ваше слово"));
+  EXPECT_EQ(name(w.listUser()), QStringLiteral("Ваши слова"));
+  EXPECT_EQ(name(w.label(1)), QStringLiteral("Слово-Эталон: ПАРОХОД"));
+  EXPECT_EQ(name(w.listProg()), QStringLiteral("Слова-Эталоны"));
+  // In a game: the program's words, the clock and the counts with their values.
+  form->ListProg.items.SetSorted(true);
+  form->Label2.caption = C("Кол-во слов = 4");
+  form->Label3.caption = C("Кол-во слов = 2");
+  form->Label4.caption = "03:25";
+  form->Label6.caption = C("1 час");
+  w.Refresh();
+  EXPECT_EQ(name(w.listProg()), QStringLiteral("Слова программы"));
+  EXPECT_EQ(name(w.label(2)), QStringLiteral("Слова программы: Кол-во слов = 4"));
+  EXPECT_EQ(name(w.label(3)), QStringLiteral("Ваши слова: Кол-во слов = 2"));
+  EXPECT_EQ(name(w.label(4)), QStringLiteral("Время игры: 1 час 03:25"));
+  // The pictures are images with names.
+  for (int n : {1, 2, 3}) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w.image(n));
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Graphic) << n;
+    EXPECT_FALSE(i->text(QAccessible::Name).isEmpty()) << n;
+  }
+}
+
+}  // namespace
+}  // namespace furba::test
