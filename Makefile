@@ -16,7 +16,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the game needs: the window, furba-passwd and the data they copy;
+# the tests and benchmarks wait for `make test`.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target furba furba-passwd
 	cd $(BUILD)/game && ./furba
 
 test: build

@@ -158,6 +158,15 @@ void TForm1::NoTrack(const std::string& path) {
       W("НЕ обнаружен файл ") + PathToCp1251(path) + W(". Музыкальное сопровождение не возможно !"));
 }
 
+void TForm1::NoSoundFont() {
+  MusicOn = false;
+  MusicPlaying = false;
+  Beep(kBeepCriticalStop);
+  Box(BoxKind::Information,
+      W("Оркестр не явился: не найден SoundFont - набор инструментов General MIDI, без которого "
+        "музыку не сыграть (его ставит пакет timgm6mb-soundfont). Музыкальное сопровождение не возможно !"));
+}
+
 void TForm1::ReportDataFolder() {
   using Problem = DataFolder::Problem;
   const DataFolder& f = dataFolder_;

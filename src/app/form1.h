@@ -308,6 +308,9 @@ class TForm1 {
   // (SoundOn) or music (MusicOn, MusicPlaying) off. The menu marks stay.
   void NoEffect(const std::string& path);
   void NoTrack(const std::string& path);
+  // The music cannot play at all: no SoundFont. Switches the music off as
+  // NoTrack does.
+  void NoSoundFont();
   // What PlayEffect and PlayTrack share: while `on`, hands the file to the
   // player and plays it; a missing file is told by `missing` first, which
   // switches `on` off. `playing`, if given, is set just before the play.

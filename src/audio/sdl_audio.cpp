@@ -15,6 +15,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -61,6 +63,7 @@ struct Hooks {
   std::atomic<uint64_t> effectGeneration{0};
   // Set while the device is open, before the callbacks are installed.
   bool deviceOpen = false;
+  bool soundFont = false;  // the synthesiser has a SoundFont to play MIDI with
   int rate = kRate;
   int bytesPerFrame = 4;
   uint64_t lastGeneration = 0;  // GUI thread only
@@ -185,13 +188,20 @@ class MusicPlayer final : public Player {
   using Player::Player;
   ~MusicPlayer() override { Unload(); }
 
+  bool LacksSoundFont() const override { return lacksSoundFont_; }
+
  protected:
   bool Load(const std::string& path) override {
+    lacksSoundFont_ = false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::array<char, 4> magic{};
     in.read(magic.data(), magic.size());
     midi_ = HasMidiExtension(path) || std::string(magic.data(), static_cast<size_t>(in.gcount())) == "MThd";
+    if (midi_ && !hooks_.soundFont) {
+      lacksSoundFont_ = true;
+      return false;
+    }
     if (midi_) {
       std::error_code ec;
       if (std::filesystem::file_size(path, ec) > kMaxMidiBytes || ec) return false;
@@ -227,6 +237,7 @@ class MusicPlayer final : public Player {
  private:
   Mix_Music* music_ = nullptr;
   bool midi_ = false;
+  bool lacksSoundFont_ = false;  // the file opened last is MIDI, and there is no SoundFont
 };
 
 // The effects: one mixer channel, so a new effect cuts the old one off.
@@ -236,8 +247,11 @@ class EffectPlayer final : public Player {
   ~EffectPlayer() override { Unload(); }
 
  protected:
+  // A file that decodes to no sound at all (a WAV cut off right after its
+  // header) is as damaged as one that does not decode.
   bool Load(const std::string& path) override {
     chunk_ = Mix_LoadWAV(path.c_str());
+    if (chunk_ && chunk_->alen == 0) Unload();
     return chunk_ != nullptr;
   }
 
@@ -327,6 +341,9 @@ class SystemBeeper : public Beeper {
                                 {kBeepAsterisk, true, "Asterisk.wav"}}};
 };
 
+// ALSA's reports of its own errors: dropped.
+void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
+
 bool OpenMixer() {
   return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0;
 }
@@ -338,7 +355,7 @@ class SdlAudioSystem : public AudioSystem {
     hooks_.deviceOpen = OpenDevice();
     if (hooks_.deviceOpen) {
       Mix_Init(MIX_INIT_MID | MIX_INIT_OGG);
-      Mix_SetSoundFonts(options.soundFont.c_str());
+      hooks_.soundFont = !FindSoundFont({options.soundFont}).empty() && Mix_SetSoundFonts(options.soundFont.c_str()) != 0;
       Mix_AllocateChannels(2);
       Mix_Volume(-1, kChannelVolume);
       Mix_VolumeMusic(kMusicVolume);
@@ -394,6 +411,13 @@ class SdlAudioSystem : public AudioSystem {
   // sound device, SDL's silent driver, which still runs in real time.
   bool OpenDevice() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // What the sound server shows for the game (otherwise "furba" and "Audio Stream").
+    SDL_SetHint(SDL_HINT_APP_NAME, kStreamName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kStreamName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kStreamName);
+    // ALSA writes its own lines to standard error when it finds no device;
+    // the game says it in its one line below.
+    snd_lib_error_set_handler(QuietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       if (OpenMixer()) {
         sdlAudio_ = true;
@@ -451,6 +475,14 @@ bool IsSoundMidi(const std::string& b) {
     at += 8 + length;
   }
   return tracks >= declared;
+}
+
+std::string FindSoundFont(const std::vector<std::string>& places) {
+  for (const std::string& place : places) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(place, ec) && access(place.c_str(), R_OK) == 0) return place;
+  }
+  return {};
 }
 
 std::unique_ptr<AudioSystem> CreateAudioSystem(PostFn post, const AudioOptions& options) {

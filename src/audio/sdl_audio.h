@@ -5,14 +5,31 @@
 // can point them elsewhere.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/audio.h"
 
 namespace furba::audio {
 
+// Where Debian puts a General MIDI SoundFont, in the order they are tried: the
+// one the system has chosen (the default-GM.sf2 alternative), TimGM6mb, then
+// FluidR3.
+inline const std::vector<std::string> kSoundFontPlaces = {"/usr/share/sounds/sf2/default-GM.sf2",
+                                                          "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                                          "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+
+// The first of `places` that is a regular file this process can read (through
+// symbolic links); empty when there is none.
+std::string FindSoundFont(const std::vector<std::string>& places = kSoundFontPlaces);
+
+// The name the sound server shows for the game and its sound (the desktop's
+// volume mixer).
+inline constexpr const char kStreamName[] = "Фурба";
+
 struct AudioOptions {
-  // The General MIDI SoundFont the MIDI synthesiser plays with.
-  std::string soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  // The General MIDI SoundFont the MIDI synthesiser plays with; empty for
+  // none, when no MIDI file can play (LacksSoundFont).
+  std::string soundFont = FindSoundFont();
   // The freedesktop sound theme's sounds, ending in '/'. A missing file makes
   // its beep silent.
   std::string beepDir = "/usr/share/sounds/freedesktop/stereo/";

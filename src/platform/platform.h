@@ -61,6 +61,10 @@ class MediaPlayer {
   virtual void Play() = 0;
   virtual void Stop() = 0;
   virtual void SetOnNotify(std::function<void(NotifyResult)> handler) = 0;
+  // Whether the file opened last cannot play for want of a General MIDI
+  // SoundFont (a MIDI file on a system that has none): its play then fails
+  // through no fault of the file's.
+  virtual bool LacksSoundFont() const { return false; }
 };
 
 // The system's millisecond counter since start; it wraps after 2^32 ms.

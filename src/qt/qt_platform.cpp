@@ -36,7 +36,10 @@ BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButton
   if (kind == BoxKind::Error) icon = QMessageBox::Critical;
   if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
   const bool withCancel = buttons == BoxButtons::OkCancel;
-  QMessageBox box(icon, QString(), FromCp1251(text),
+  // The game's title on every box: X11 would put it on an untitled box by
+  // itself, Wayland leaves such a box without one.
+  const QString title = parent_ ? parent_->windowTitle() : QApplication::applicationName();
+  QMessageBox box(icon, title, FromCp1251(text),
                   withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);

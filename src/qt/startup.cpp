@@ -3,6 +3,7 @@
 
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +24,52 @@ std::vector<HeldMessage>* held = nullptr;
 
 void HoldMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type == QtFatalMsg) {
-    std::fputs(kNoDisplayText, stderr);
+    QStringList said;
+    if (held)
+      for (const HeldMessage& m : *held) said << m.text;
+    std::fputs(NoWindowText(said).toUtf8().constData(), stderr);
     std::fputs("\n", stderr);
     std::_Exit(1);
   }
   if (held) held->push_back({type, text});
 }
 
+// The Debian package that ships a window-system module of Qt, by the module's
+// name; empty for a name Qt has no module of.
+QString PackageOf(const QString& platform) {
+  if (platform.startsWith(QLatin1String("wayland"))) return QStringLiteral("qt6-wayland");
+  if (platform == QLatin1String("vnc")) return QStringLiteral("qt6-qpa-plugins");
+  if (platform == QLatin1String("eglfs") || platform == QLatin1String("minimalegl"))
+    return QStringLiteral("libqt6opengl6");
+  for (const char* own : {"xcb", "linuxfb", "minimal", "offscreen", "vkkhrdisplay"})
+    if (platform == QLatin1String(own)) return QStringLiteral("libqt6gui6");
+  return {};
+}
+
 }  // namespace
+
+QString NoWindowText(const QStringList& qtMessages) {
+  const QString lead = QStringLiteral("Фурба: окно игры не открыть - ");
+  // Qt's own words (its messages are not translated this early).
+  static const QRegularExpression notFound(QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
+  static const QRegularExpression notLoaded(QStringLiteral("Could not load the Qt platform plugin \"([^\"]+)\""));
+  QString failed;  // the last module that is there but would not start
+  for (const QString& m : qtMessages) {
+    const QRegularExpressionMatch missing = notFound.match(m);
+    if (missing.hasMatch()) {
+      const QString platform = missing.captured(1), package = PackageOf(platform);
+      if (package.isEmpty()) return lead + QStringLiteral("Qt не знает графической системы «%1».").arg(platform);
+      return lead + QStringLiteral("нет модуля Qt для графической системы «%1»: поставьте пакет %2.")
+                        .arg(platform, package);
+    }
+    const QRegularExpressionMatch unloaded = notLoaded.match(m);
+    if (unloaded.hasMatch()) failed = unloaded.captured(1);
+  }
+  if (failed.isEmpty() || failed == QLatin1String("xcb")) return QString::fromUtf8(kNoDisplayText);
+  if (failed.startsWith(QLatin1String("wayland")))
+    return lead + QStringLiteral("нет доступа к графическому экрану (WAYLAND_DISPLAY).");
+  return lead + QStringLiteral("графическая система «%1» не запустилась.").arg(failed);
+}
 
 std::unique_ptr<QApplication> MakeApplication() {
   // QApplication keeps references to these for its whole life.

@@ -18,13 +18,19 @@ constexpr std::array<const char*, 6> kTracks = {"canon.mid",    "gmanutcr.mid", 
 
 // A file that would not open or play is reported as a missing one, once: the
 // report switches the sound off, and the reports of plays before it, still on
-// their way, find it off.
+// their way, find it off. A track that fails for want of a SoundFont is no
+// fault of its file: the report says what is missing.
 void TForm1::MP1Notify(NotifyResult result) {
   if (result == NotifyResult::Failure && SoundOn) NoEffect(effectPath_);
 }
 
 void TForm1::MP2Notify(NotifyResult result) {
-  if (result == NotifyResult::Failure && MusicPlaying) NoTrack(trackPath_);
+  if (result == NotifyResult::Failure && MusicPlaying) {
+    if (MP2.LacksSoundFont())
+      NoSoundFont();
+    else
+      NoTrack(trackPath_);
+  }
   // A track stopped, cut off by the next one or failed never moves the cycle on.
   if (result != NotifyResult::Successful) return;
   ++TrackNumber;

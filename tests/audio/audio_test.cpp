@@ -431,6 +431,8 @@ TEST_F(Sound, AFileThatCannotPlayFailsSilently) {
       {"a MIDI file that is no MIDI", true, "noise.mid", std::string(3000, 'x')},
       {"a missing track", true, "missing.mid", ""},
       {"a WAV file that is no WAV", false, "noise.wav", std::string(3000, 'x')},
+      {"a WAV file cut off right after its header", false, "cut.wav", SineWav(1.0, 441, 8000).substr(0, 44)},
+      {"a WAV file of no samples", false, "empty.wav", SineWav(0, 441, 8000)},
       {"a missing effect", false, "missing.wav", ""},
       {"a play without an open", false, "short.wav", "", false},
   };
@@ -529,6 +531,81 @@ TEST_F(Sound, ADamagedFileIsReportedAsAMissingOne) {
   EXPECT_FALSE(f.MusicPlaying);
   EXPECT_EQ(f.TrackNumber, 1);
   EXPECT_LE(Peak(at, at + Ms(1500)), 2);  // nothing sounds but dither
+}
+
+// Without a SoundFont no MIDI file plays: each fails at once, and the player
+// says it lacks the SoundFont, which it does not for a damaged file or a WAV.
+TEST_F(Sound, WithoutASoundFontATrackFailsAndThePlayerSaysWhy) {
+  dir_.Write("garbage.mid", MidiFile(std::string(8, '\xF7')));
+  struct Case {
+    const char* what;
+    std::string soundFont;
+    const char* name;
+    R end;
+    bool lacks;
+  } cases[] = {
+      {"no SoundFont", "", "long.mid", R::Failure, true},
+      {"a SoundFont that is not there", dir_ / "none.sf2", "short.mid", R::Failure, true},
+      {"no SoundFont, a WAV on the music player", "", "short.wav", R::Successful, false},
+      {"a SoundFont, a damaged track", FindSoundFont(), "garbage.mid", R::Failure, false},
+      {"a SoundFont, a sound track", FindSoundFont(), "short.mid", R::Successful, false},
+  };
+  ASSERT_FALSE(FindSoundFont().empty()) << "no General MIDI SoundFont installed";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    audio_.reset();
+    musicEnds.clear();
+    Start({.soundFont = c.soundFont, .programDir = kGameDir});
+    const size_t at = Play(Music(), c.name);
+    PumpUntil([&] { return !musicEnds.empty(); }, "the end");
+    EXPECT_EQ(musicEnds, std::vector<R>{c.end});
+    EXPECT_EQ(Music().LacksSoundFont(), c.lacks);
+    if (c.lacks) {
+      EXPECT_LE(Peak(at, Frames()), 2);
+    }
+  }
+}
+
+// The game's box when no SoundFont is found: it says what is missing, not
+// that canon.mid is (it is there), and the music goes off.
+TEST_F(Sound, WithoutASoundFontTheGameSaysSoOnce) {
+  Start({.soundFont = "", .programDir = kGameDir});
+  furba::test::Game g;
+  g.dir.Write("canon.mid", Melody(8));
+  g.platform = std::make_unique<Platform>(Platform{g.dialogs, g.beeper, g.effects, Music(), g.ticks, g.timer,
+                                                   g.cursor, g.dir.path()});
+  TForm1& f = g.Start();
+  f.Playing = true;
+  f.TrackNumber = 1;
+  f.PlayTrack(f.PathOf("Canon.mid"));
+  PumpUntil([&] { return g.dialogs.shown.size() == 1; }, "the box");
+  EXPECT_EQ(g.dialogs.Messages(), std::vector<std::string>{test::kNoSoundFont});
+  EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
+  EXPECT_FALSE(f.MusicOn);
+  EXPECT_FALSE(f.MusicPlaying);
+}
+
+// A SoundFont is looked for where Debian puts one, in order; a place
+// that is missing, a folder or a dangling link is passed over.
+TEST(SoundFontSearch, TakesTheFirstReadableFile) {
+  TempDir dir;
+  dir.Write("a.sf2", "sf");
+  dir.Write("b.sf2", "sf");
+  std::filesystem::create_directory(dir / "folder.sf2");
+  std::filesystem::create_symlink(dir / "b.sf2", dir / "chosen.sf2");
+  std::filesystem::create_symlink(dir / "gone.sf2", dir / "dangling.sf2");
+  const std::string none = dir / "none.sf2", folder = dir / "folder.sf2", dangling = dir / "dangling.sf2";
+  struct Case {
+    std::vector<std::string> places;
+    std::string found;
+  } cases[] = {
+      {{dir / "chosen.sf2", dir / "a.sf2"}, dir / "chosen.sf2"},
+      {{none, folder, dangling, dir / "a.sf2", dir / "b.sf2"}, dir / "a.sf2"},
+      {{none, folder, dangling}, ""},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindSoundFont(c.places), c.found);
+  EXPECT_EQ(kSoundFontPlaces.front(), "/usr/share/sounds/sf2/default-GM.sf2");
 }
 
 TEST(MidiCheck, TellsASoundFileFromABrokenOne) {

@@ -215,6 +215,30 @@ TEST(Music, AnUnplayableTrackIsReportedOnceAndStopsTheCycle) {
   EXPECT_EQ(g.dialogs.Messages(), (Names{MissingTrack(g, "gmanutcr.mid"), MissingTrack(g, "gmanutcr.mid")}));
 }
 
+// Without a SoundFont no track can play: the box says so instead of blaming
+// the track's file, once, and the music goes off as for a missing file.
+TEST(Music, ATrackThatFailsForWantOfASoundFontSaysSo) {
+  Game g;
+  g.Start();
+  g.music.lacksSoundFont = true;
+  GameStartsMusic(g.f());
+  g.ClearRecords();
+  g.music.Finish(NotifyResult::Failure);
+  EXPECT_EQ(g.dialogs.Messages(), Names{kNoSoundFont});
+  EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
+  EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
+  EXPECT_FALSE(g.f().MusicOn);
+  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_TRUE(g.f().N19.checked);
+
+  // A missing track file is still told as such, before any play.
+  g.ClearRecords();
+  std::filesystem::remove(g.dir / "canon.mid");
+  g.f().N19Click();
+  g.f().N19Click();
+  EXPECT_EQ(g.dialogs.Messages(), Names{MissingTrack(g, "canon.mid")});
+}
+
 TEST(Music, AFailureAfterTheMusicWasSwitchedOffSaysNothing) {
   Game g;
   g.Start();

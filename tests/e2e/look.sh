@@ -19,12 +19,12 @@ e2e_init "$1" "$2"
 d=$E2E_DIR
 
 # ---- no screen ----
-expected="Фурба: окно игры не открыть - нет доступа к графическому экрану (DISPLAY)."
+no_display="Фурба: окно игры не открыть - нет доступа к графическому экрану (DISPLAY)."
 free_display=":$((200 + RANDOM % 500))"
 while [ -e "/tmp/.X11-unix/X${free_display#:}" ]; do free_display=":$((200 + RANDOM % 500))"; done
 no_screen() {
-  local what=$1 rc=0
-  shift
+  local what=$1 expected=$2 rc=0
+  shift 2
   (cd "$d" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$@" "$E2E_GAME") \
     >"$E2E_SCRATCH/noscreen.out" 2>"$E2E_SCRATCH/noscreen.err" </dev/null || rc=$?
   [ "$rc" = 1 ] || e2e_fail "$what: exit status $rc, expected 1 ($(cat "$E2E_SCRATCH/noscreen.err"))"
@@ -35,9 +35,10 @@ no_screen() {
   [ ! -s "$E2E_SCRATCH/noscreen.out" ] || e2e_fail "$what: standard output: $(cat "$E2E_SCRATCH/noscreen.out")"
   echo "ok: $what: exit status 1 and the one line"
 }
-no_screen "no DISPLAY"
-no_screen "DISPLAY $free_display where no server runs" DISPLAY="$free_display"
-no_screen "an unknown QT_QPA_PLATFORM" QT_QPA_PLATFORM=nonesuch
+no_screen "no DISPLAY" "$no_display"
+no_screen "DISPLAY $free_display where no server runs" "$no_display" DISPLAY="$free_display"
+no_screen "an unknown QT_QPA_PLATFORM" "Фурба: окно игры не открыть - Qt не знает графической системы «nonesuch»." \
+  QT_QPA_PLATFORM=nonesuch
 
 # ---- no options ----
 e2e_start_x

@@ -33,11 +33,12 @@ TEST(QtDialogsTest, MessageBoxesHaveTheirKindButtonsAndAnswers) {
   qt::QtDialogs dialogs;
   for (const auto& c : cases) {
     QMessageBox::Icon icon{};
-    QString text;
+    QString text, title;
     QMessageBox::StandardButtons buttons;
     OnModal<QMessageBox>([&](QMessageBox* b) {
       icon = b->icon();
       text = b->text();
+      title = b->windowTitle();
       buttons = b->standardButtons();
       switch (c.how) {
         case ClickOk: b->button(QMessageBox::Ok)->click(); break;
@@ -49,6 +50,7 @@ TEST(QtDialogsTest, MessageBoxesHaveTheirKindButtonsAndAnswers) {
     EXPECT_EQ(dialogs.MessageBox(c.kind, C("Удалить слово : кот ?"), c.buttons), c.answer);
     EXPECT_EQ(icon, c.icon);
     EXPECT_EQ(text, QStringLiteral("Удалить слово : кот ?"));
+    EXPECT_EQ(title, QStringLiteral("Ф У Р Б А"));  // no window system gives it one by itself
     EXPECT_EQ(buttons, c.buttons == BoxButtons::Ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);
   }
 }

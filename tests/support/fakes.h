@@ -87,6 +87,8 @@ class FakePlayer : public MediaPlayer {
   void Play() override;
   void Stop() override;
   void SetOnNotify(std::function<void(NotifyResult)> handler) override { notify_ = std::move(handler); }
+  bool LacksSoundFont() const override { return lacksSoundFont; }
+  bool lacksSoundFont = false;  // as a player on a system without a SoundFont
   void Finish(NotifyResult result = NotifyResult::Successful);
   void Deliver();
   std::deque<NotifyResult> pending;

@@ -31,6 +31,10 @@ inline std::string MissingEffect(const std::string& path) {
 inline std::string MissingTrack(const std::string& path) {
   return "НЕ обнаружен файл " + path + ". Музыкальное сопровождение не возможно !";
 }
+// The music without a SoundFont to play it with.
+inline constexpr const char kNoSoundFont[] =
+    "Оркестр не явился: не найден SoundFont - набор инструментов General MIDI, без которого музыку не сыграть "
+    "(его ставит пакет timgm6mb-soundfont). Музыкальное сопровождение не возможно !";
 // A deletion of a reference word that stopped at `what` ("Не удалось удалить
 // файл ..."), with every file back in its place.
 inline std::string NotDeleted(const std::string& what, const std::string& reason) {
