@@ -32,7 +32,7 @@ void Click(Game& g, int i) {
 std::map<std::string, std::string> WordFiles(const TempDir& dir) {
   std::map<std::string, std::string> out;
   for (const auto& name : dir.Files()) {
-    if (EndsWith(name, ".wav") || EndsWith(name, ".mid") || name == "furba.lock") continue;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".mid")) continue;
     out[name] = dir.Read(name);
   }
   return out;
