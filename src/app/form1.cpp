@@ -3,6 +3,8 @@
 
 #include "app/reports.h"
 #include "words/cp1251.h"
+#include "words/leftovers.h"
+#include "words/renumber.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
@@ -64,13 +66,8 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
 }
 
 void TForm1::FormCreate() {
-  // One game per folder: a second one would write over the first one's files.
-  // Without a known folder there is nothing to guard (and nothing is saved).
-  if (!DataDir.empty() && folderLock_.Take(PathOf("furba.lock")) == FolderLock::State::kBusy) {
+  if (!TakeDataFolder()) {
     StartRefused = true;
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("Фурба уже играет в папке ") + PathToCp1251(DataDir) +
-                            W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта."));
     return;
   }
   Playing = false;
@@ -92,7 +89,10 @@ void TForm1::FormCreate() {
   LibraryPath = PathOf("Library.txt");
   ShowSettingCaptions();
 
-  if (!DataDir.empty()) RecoverDeletion();
+  if (dataFolder_.SavesAllowed()) {
+    RemoveLeftovers();
+    RecoverDeletion();
+  }
   // A file that is there but cannot be read is told, one box each; its list
   // stays empty and is never saved over it.
   const std::string listPath = PathOf("ListWord.txt");
@@ -165,6 +165,34 @@ void TForm1::NoSoundFont() {
   Box(BoxKind::Information,
       W("Оркестр не явился: не найден SoundFont - набор инструментов General MIDI, без которого "
         "музыку не сыграть (его ставит пакет timgm6mb-soundfont). Музыкальное сопровождение не возможно !"));
+}
+
+bool TForm1::TakeDataFolder() {
+  // One game per folder: a second one would write over the first one's files.
+  // Where nothing is saved there is nothing to guard.
+  if (!dataFolder_.SavesAllowed()) return true;
+  switch (folderLock_.Take(DataDir)) {
+    case FolderLock::State::kHeld:
+      return true;
+    case FolderLock::State::kBusy:
+      Beep(kBeepCriticalStop);
+      Box(BoxKind::Error, W("Фурба уже играет в папке ") + PathToCp1251(DataDir) +
+                              W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта."));
+      return false;
+    case FolderLock::State::kNone:
+      break;
+  }
+  ReportError(W("Не удалось запереть папку ") + PathToCp1251(DataDir) + " (" + ReadReasonText(folderLock_.error()) +
+              W("), так что вторую Фурбу в этой папке никто не остановит. Играть можно, только не "
+                "запускайте в ней вторую Фурбу."));
+  return true;
+}
+
+void TForm1::RemoveLeftovers() {
+  // Only while this game holds the folder: no other game is saving there.
+  if (!folderLock_.Held()) return;
+  RemoveSaveLeftovers(DataDir, {"ListWord.txt", "Library.txt", PasswordStore::kFileName, kRenumberJournal});
+  if (dataFolder_.own) RemoveSeedLeftovers(DirOf(DataDir.substr(0, DataDir.size() - 1)));
 }
 
 void TForm1::ReportDataFolder() {

@@ -299,6 +299,11 @@ class TForm1 {
   DataFolder dataFolder_;  // chosen once, at construction
   // Tells at start-up why this run cannot save.
   void ReportDataFolder();
+  // Takes the data folder for this game; false when another game has it (it
+  // has said so). Where no lock can be had it says so and plays on.
+  bool TakeDataFolder();
+  // Removes what a save or a first start killed half-way left behind.
+  void RemoveLeftovers();
   bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
 
   // ---- sound (src/app, src/settings) private state ----

@@ -17,6 +17,7 @@ namespace furba {
 namespace {
 
 std::string MoveReason(int error) {
+  if (error == kReplacedSince) return W("это уже не тот файл, что был при удалении");
   return error == EEXIST ? W("файл с таким именем уже есть") : ReasonText(error);
 }
 
@@ -32,6 +33,22 @@ std::string Listed(const std::vector<MoveFailure>& failures) {
     text += " (" + MoveReason(f.error) + ")";
   }
   return text;
+}
+
+// Why a journal was not trusted.
+std::string JournalRefusal(Recovery::Refused refused) {
+  switch (refused) {
+    case Recovery::Refused::kTooBig:
+      return W("больше ") + std::to_string(kMaxJournalBytes >> 20) + W(" МБ");
+    case Recovery::Refused::kForeign:
+      return W("его владелец - другая учетная запись");
+    case Recovery::Refused::kNotPlain:
+      return W("это не обычный файл");
+    case Recovery::Refused::kDamaged:
+    case Recovery::Refused::kNo:
+      break;
+  }
+  return W("в нем не то, что Программа туда пишет");
 }
 
 const std::string& Interrupted() {
@@ -162,8 +179,16 @@ bool TForm1::DeleteReferenceWord(int i) {
   WordList rest = ListProg.items;
   rest.Delete(i);
   if (!plan.moves.empty()) {
+    // The list as it is on disk now, so that a start can tell it from the one
+    // saved without the word. One that cannot be read now is taken as the
+    // game holds it (its save then fails and puts every file back; a start
+    // after a kill finds neither list and moves nothing).
+    std::string before;
+    if (!ReadFileBytes(PathOf(kReferenceListName), before, fileOps_)) before = WordFileBytes(ListProg.items);
     const std::string journal = PathOf(kRenumberJournal);
-    if (const FileResult r = moves.WriteJournal(plan.moves, NameOf(PathOf("ListWord.txt")), WordFileBytes(rest)); !r) {
+    const Journal planned{kReferenceListName, ListDigest(before), ListDigest(WordFileBytes(rest)), n, c,
+                          plan.moves};
+    if (const FileResult r = moves.WriteJournal(planned); !r) {
       return failed(W("Не удалось записать файл ") + Shown(journal), r.error, {});
     }
     FileMove stopped;
@@ -222,9 +247,20 @@ void TForm1::RecoverDeletion() {
           Interrupted() + W("Слово осталось в Списке, а все файлы LWP и LWU вернулись на свои номера."));
       return;
     case Recovery::kStuck: {
+      if (r.listChanged) {
+        Beep(kBeepCriticalStop);
+        Box(BoxKind::Error, Interrupted() + W("Но Список Слов-Эталонов ") + Shown(PathOf(kReferenceListName)) +
+                                W(" с тех пор изменили: он не тот, что был до удаления, и не тот, что после. "
+                                  "Файлы LWP и LWU оставлены как есть, а какому слову какой файл - "
+                                  "Программа гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и "
+                                  "сотрите файл ") +
+                                Shown(journal) + " !");
+        return;
+      }
       std::string why;
-      if (r.damaged) {
-        why = W("файл ") + Shown(journal) + W(" испорчен");
+      if (r.refused != Recovery::Refused::kNo) {
+        why = W("файл ") + Shown(journal) + W(" испорчен (") + JournalRefusal(r.refused) +
+              W("), по нему ничего не тронуто");
       } else if (r.readError != 0) {
         why = W("не удалось прочитать файл ") + Shown(r.unreadable) +
               " (" + ReadReasonText(r.readError) + ")";

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "words/leftovers.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
@@ -86,8 +88,12 @@ FileResult MakeFolders(const std::string& path) {
 FileResult MakeSeeded(const std::string& programDir, const std::string& base, const std::string& target) {
   if (const FileResult there = FolderThere(target); there.error != ENOENT) return there;
   if (const FileResult r = MakeFolders(base); !r) return r;
-  std::string temp = base + "/.furba-XXXXXX";
+  std::string temp = base + "/" + kSeedPrefix + "XXXXXX";
   if (::mkdtemp(temp.data()) == nullptr) return FileResult{errno};
+  // Locked while it is seeded, so that a start cleaning up after a killed one
+  // leaves it alone.
+  const int seeding = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (seeding >= 0) ::flock(seeding, LOCK_EX | LOCK_NB);
   FileResult r = SeedDataFolder(programDir, temp);
   if (r && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     r = FileResult{errno};
@@ -96,6 +102,7 @@ FileResult MakeSeeded(const std::string& programDir, const std::string& base, co
   }
   std::error_code ignored;
   std::filesystem::remove_all(temp, ignored);
+  if (seeding >= 0) ::close(seeding);
   return r;
 }
 

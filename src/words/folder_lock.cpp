@@ -3,12 +3,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "words/wordfile.h"
 
 namespace furba {
 
@@ -16,18 +13,13 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-FolderLock::State FolderLock::Take(const std::string& path) {
+FolderLock::State FolderLock::Take(const std::string& dir) {
   if (fd_ >= 0) return State::kHeld;
-  constexpr int kFlags = O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
-  // Like the saves, the game creates nothing in a folder without write bits.
-  int fd = ::open(path.c_str(), O_RDWR | kFlags | (HasNoWriteBits(DirOf(path)) ? 0 : O_CREAT), 0666);
-  // A lock file of another account may be one this account can only read;
-  // a read-only descriptor locks as well.
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | kFlags);
-  if (fd < 0) return State::kNone;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  // A read-only descriptor locks as well, in a folder of any permissions this
+  // account may list.
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error_ = errno;
     return State::kNone;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -36,7 +28,9 @@ FolderLock::State FolderLock::Take(const std::string& path) {
   }
   const int err = errno;
   ::close(fd);
-  return err == EWOULDBLOCK ? State::kBusy : State::kNone;
+  if (err == EWOULDBLOCK) return State::kBusy;
+  error_ = err;
+  return State::kNone;
 }
 
 }  // namespace furba

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One game per folder: an advisory lock (flock) on a lock file in the folder of
-// the word files, held from start-up to the end of the process. The system
-// drops it when the process ends, however it ends, so no stale lock survives.
+// One game per folder: an advisory lock (flock) on the folder of the word
+// files itself, held from start-up to the end of the process. Nothing put in
+// the folder can take the lock's place, and the system drops it when the
+// process ends, however it ends, so no stale lock survives.
 #include <string>
 
 namespace furba {
@@ -12,19 +13,22 @@ class FolderLock {
   enum class State {
     kHeld,   // this game has the folder
     kBusy,   // another game holds it
-    kNone,   // no lock could be had (a read-only folder, no lock file): play unguarded
+    kNone,   // no lock could be had (error() says why): play unguarded
   };
   FolderLock() = default;
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  // Takes the lock on the file at path, creating it where the folder is
-  // writable. Never blocks.
-  State Take(const std::string& path);
+  // Takes the lock on the folder at dir. Never blocks; creates nothing.
+  State Take(const std::string& dir);
+  bool Held() const { return fd_ >= 0; }
+  // errno of the last Take that gave kNone.
+  int error() const { return error_; }
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 }  // namespace furba

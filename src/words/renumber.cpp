@@ -4,9 +4,11 @@
 #include <dirent.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <exception>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,7 +17,7 @@
 namespace furba {
 namespace {
 
-constexpr char kJournalHeader[] = "furba delete journal 1";
+constexpr char kJournalHeader[] = "furba delete journal 2";
 
 std::string Digest(const std::string& bytes) {
   unsigned char out[crypto_generichash_BYTES];
@@ -147,25 +149,30 @@ RenumberPlan PlanRenumbering(const std::string& dir, int n, int c) {
   return plan;
 }
 
-std::string JournalBytes(const std::vector<FileMove>& moves, const std::string& listName,
-                         const std::string& listBytes) {
+std::string ListDigest(const std::string& bytes) { return Digest(bytes); }
+
+std::string JournalBytes(const Journal& journal) {
   std::string out = std::string(kJournalHeader) + "\n";
-  out += "list\t" + listName + "\t" + Digest(listBytes) + "\n";
-  for (const FileMove& m : moves) {
+  out += "list\t" + journal.listName + "\t" + journal.before + "\t" + journal.after + "\n";
+  out += "word\t" + std::to_string(journal.n) + "\t" + std::to_string(journal.c) + "\n";
+  for (const FileMove& m : journal.moves) {
     out += (m.aside ? "aside\t" : "move\t") + m.from + "\t" + m.to + "\t" + Identity(m) + "\n";
   }
   out += "end\n";
   return out;
 }
 
-bool ParseJournal(const std::string& bytes, Journal& journal) {
-  journal = {};
-  std::vector<std::vector<std::string>> lines;
+namespace {
+
+using Fields = std::vector<std::string>;
+
+// The journal's lines split at tabs; false when a line has no end.
+bool SplitLines(const std::string& bytes, std::vector<Fields>& lines) {
   size_t start = 0;
   while (start < bytes.size()) {
     const size_t stop = bytes.find('\n', start);
-    if (stop == std::string::npos) return false;  // every line ends
-    std::vector<std::string> fields;
+    if (stop == std::string::npos) return false;
+    Fields fields;
     size_t f = start;
     for (;;) {
       const size_t tab = bytes.find('\t', f);
@@ -179,29 +186,92 @@ bool ParseJournal(const std::string& bytes, Journal& journal) {
     lines.push_back(std::move(fields));
     start = stop + 1;
   }
-  if (lines.size() < 3 || lines.front() != std::vector<std::string>{kJournalHeader} ||
-      lines.back() != std::vector<std::string>{"end"}) {
-    return false;
+  return true;
+}
+
+bool ParseNumber(const std::string& text, int& n) {
+  const char* const end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, n);
+  return r.ec == std::errc() && r.ptr == end && !text.empty() && text[0] != '0' && text[0] != '-';
+}
+
+bool IsDigest(const std::string& text) {
+  return text.size() == 2 * crypto_generichash_BYTES &&
+         text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// "." + from + ".deleted", or that followed by "." and a number from 2 on, as
+// PlanRenumbering names the deleted word's files.
+bool IsAsideName(const std::string& from, const std::string& to) {
+  const std::string base = "." + from + ".deleted";
+  if (to.compare(0, base.size(), base) != 0) return false;
+  if (to.size() == base.size()) return true;
+  int attempt = 0;
+  return to[base.size()] == '.' && ParseNumber(to.substr(base.size() + 1), attempt) && attempt >= 2;
+}
+
+// Each move is one the deletion of word n of c makes, and no file moves twice.
+bool MovesOfTheDeletion(const Journal& j) {
+  std::unordered_set<std::string> from, to;
+  for (const FileMove& m : j.moves) {
+    char kind = 0;
+    const int k = ListFileNumber(m.from, kind);
+    if (k == 0) return false;
+    if (m.aside) {
+      if (k != j.n || !IsAsideName(m.from, m.to)) return false;
+    } else {
+      const std::string target = kind == 'P' ? ProgramListName(k - 1) : PlayerListName(k - 1);
+      if (k <= j.n || k > j.c || m.to != target) return false;
+    }
+    if (!from.insert(NameKey(m.from)).second || !to.insert(m.to).second) return false;
   }
-  const auto& list = lines[1];
-  if (list.size() != 3 || list[0] != "list" || !PlainName(list[1]) || list[2].size() != 2 * crypto_generichash_BYTES) {
+  return true;
+}
+
+bool ParseJournalLines(const std::string& bytes, Journal& journal) {
+  std::vector<Fields> lines;
+  if (!SplitLines(bytes, lines)) return false;
+  if (lines.size() < 4 || lines.front() != Fields{kJournalHeader} || lines.back() != Fields{"end"}) return false;
+  const Fields& list = lines[1];
+  if (list.size() != 4 || list[0] != "list" || list[1] != kReferenceListName || !IsDigest(list[2]) ||
+      !IsDigest(list[3])) {
     return false;
   }
   journal.listName = list[1];
-  journal.listDigest = list[2];
-  for (size_t i = 2; i + 1 < lines.size(); ++i) {
-    const auto& l = lines[i];
+  journal.before = list[2];
+  journal.after = list[3];
+  const Fields& word = lines[2];
+  if (word.size() != 3 || word[0] != "word" || !ParseNumber(word[1], journal.n) ||
+      !ParseNumber(word[2], journal.c) || journal.n > journal.c) {
+    return false;
+  }
+  for (size_t i = 3; i + 1 < lines.size(); ++i) {
+    const Fields& l = lines[i];
     if (l.size() != 4 || (l[0] != "aside" && l[0] != "move") || !PlainName(l[1]) || !PlainName(l[2])) return false;
     FileMove m{l[1], l[2], l[1], l[0] == "aside"};
     if (!ParseIdentity(l[3], m)) return false;
     journal.moves.push_back(std::move(m));
   }
-  return true;
+  return MovesOfTheDeletion(journal);
 }
 
-FileResult Renumbering::WriteJournal(const std::vector<FileMove>& moves, const std::string& listName,
-                                     const std::string& listBytes) {
-  const FileResult r = SaveFileAtomic(JournalBytes(moves, listName, listBytes), dir_ + kRenumberJournal, ops_);
+}  // namespace
+
+bool ParseJournal(const std::string& bytes, Journal& journal) {
+  journal = {};
+  try {
+    if (ParseJournalLines(bytes, journal)) return true;
+  } catch (const std::exception&) {
+    // Memory ran out over a journal: it is not trusted, like a damaged one.
+  }
+  journal = {};
+  return false;
+}
+
+FileResult Renumbering::WriteJournal(const Journal& journal) {
+  const std::string bytes = JournalBytes(journal);
+  if (bytes.size() > kMaxJournalBytes) return FileResult{EFBIG};
+  const FileResult r = SaveFileAtomic(bytes, dir_ + kRenumberJournal, ops_);
   journal_ = static_cast<bool>(r);
   return r;
 }
@@ -247,63 +317,109 @@ bool RenumberingPending(const std::string& dir) {
   return Exists(dir + kRenumberJournal, st);
 }
 
-Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
-  Recovery rec;
-  struct stat st {};
-  const std::string journalPath = dir + kRenumberJournal;
-  if (!Exists(journalPath, st)) return rec;
-  rec.outcome = Recovery::kStuck;
+namespace {
 
-  std::string bytes;
-  if (const FileResult r = ReadFileBytes(journalPath, bytes, ops); !r) {
-    rec.unreadable = journalPath;
-    rec.readError = r.error;
-    return rec;
-  }
-  Journal journal;
-  if (!ParseJournal(bytes, journal)) {
-    rec.damaged = true;
-    return rec;
-  }
-  std::string list;
-  if (const FileResult r = ReadFileBytes(dir + journal.listName, list, ops); !r && r.error != ENOENT) {
-    rec.unreadable = dir + journal.listName;
-    rec.readError = r.error;
-    return rec;
-  }
+// Whether the file at path may be taken for a journal of this account's game:
+// a plain file of this account, not larger than a journal can be.
+Recovery::Refused JournalFileRefusal(const struct stat& st) {
+  using Refused = Recovery::Refused;
+  if (!S_ISREG(st.st_mode)) return Refused::kNotPlain;
+  if (st.st_uid != ::geteuid()) return Refused::kForeign;
+  if (static_cast<unsigned long long>(st.st_size) > kMaxJournalBytes) return Refused::kTooBig;
+  return Refused::kNo;
+}
 
-  if (Digest(list) == journal.listDigest) {
-    // The reference list was saved without the word: every move was made
-    // before it, and only the moved-aside files are left to remove.
-    for (const FileMove& m : journal.moves) {
-      if (!m.aside) continue;
-      if (const FileResult r = ops.Unlink(dir + m.to); FailedRemoval(r)) {
-        rec.failures.push_back({dir + m.to, "", r.error});
-      }
+// The reference list was saved without the word: every move was made before
+// it, and only the moved-aside files are left to remove, each only when it is
+// still the file that was put aside.
+void Finish(const std::string& dir, const Journal& journal, FileOps& ops, Recovery& rec) {
+  for (const FileMove& m : journal.moves) {
+    if (!m.aside) continue;
+    struct stat st {};
+    if (!IsTheFile(dir + m.to, m)) {
+      if (Exists(dir + m.to, st)) rec.failures.push_back({dir + m.to, "", kReplacedSince});
+      continue;
     }
-    RemoveJournal(ops, dir);
-    rec.outcome = Recovery::kFinished;
-    return rec;
+    if (const FileResult r = ops.Unlink(dir + m.to); FailedRemoval(r)) rec.failures.push_back({dir + m.to, "", r.error});
   }
+  RemoveJournal(ops, dir);
+  rec.outcome = Recovery::kFinished;
+}
 
-  // The reference list still has the word: every file goes back, newest move
-  // first. A move was made when its new name is there and its old one is
-  // gone, or when the very file planned stands under its new name (then a
-  // file under the old name is someone else's, and is not moved over).
+// The reference list still has the word: every file goes back, newest move
+// first. A move was made when the very file planned stands under its new
+// name. It was not made when the file is still under its old name, or when
+// neither name is there; a file of the new name that is another one while the
+// old name is gone is not the game's to move, and is told.
+void Undo(const std::string& dir, const Journal& journal, FileOps& ops, Recovery& rec) {
   for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
     const std::string from = dir + it->from, to = dir + it->to;
-    struct stat st {};
-    if (!Exists(to, st)) continue;  // not made
-    const bool hasFrom = Exists(from, st);
-    if (hasFrom && !IsTheFile(to, *it)) continue;  // not made
+    if (!IsTheFile(to, *it)) {
+      struct stat st {};
+      if (Exists(to, st) && !Exists(from, st)) rec.failures.push_back({to, from, kReplacedSince});
+      continue;
+    }
     // Cut off between the link and the unlink of a move without rename, the
-    // file has both names: the new one goes.
-    const FileResult r = hasFrom && IsTheFile(from, *it) ? ops.Unlink(to) : ops.RenameNoReplace(to, from);
+    // file has both names: the new one goes. A file of the old name that is
+    // another one is not moved over: the rename refuses.
+    const FileResult r = IsTheFile(from, *it) ? ops.Unlink(to) : ops.RenameNoReplace(to, from);
     if (!r) rec.failures.push_back({to, from, r.error});
   }
   if (rec.failures.empty()) {
     RemoveJournal(ops, dir);
     rec.outcome = Recovery::kUndone;
+  }
+}
+
+void Recover(const std::string& dir, FileOps& ops, Recovery& rec) {
+  struct stat st {};
+  const std::string journalPath = dir + kRenumberJournal;
+  if (!Exists(journalPath, st)) return;
+  rec.outcome = Recovery::kStuck;
+  if ((rec.refused = JournalFileRefusal(st)) != Recovery::Refused::kNo) return;
+
+  std::string bytes;
+  if (const FileResult r = ReadFileBytes(journalPath, bytes, ops); !r) {
+    rec.unreadable = journalPath;
+    rec.readError = r.error;
+    return;
+  }
+  Journal journal;
+  if (bytes.size() > kMaxJournalBytes) {
+    rec.refused = Recovery::Refused::kTooBig;  // it grew since
+    return;
+  }
+  if (!ParseJournal(bytes, journal)) {
+    rec.refused = Recovery::Refused::kDamaged;
+    return;
+  }
+  std::string list;
+  if (const FileResult r = ReadFileBytes(dir + journal.listName, list, ops); !r && r.error != ENOENT) {
+    rec.unreadable = dir + journal.listName;
+    rec.readError = r.error;
+    return;
+  }
+  const std::string now = Digest(list);
+  if (now == journal.after) {
+    Finish(dir, journal, ops, rec);
+  } else if (now == journal.before) {
+    Undo(dir, journal, ops, rec);
+  } else {
+    // Changed since by someone else: which numbers the files should have is
+    // not the game's to guess, so they stay where they are.
+    rec.listChanged = true;
+  }
+}
+
+}  // namespace
+
+Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
+  Recovery rec;
+  try {
+    Recover(dir, ops, rec);
+  } catch (const std::exception&) {
+    rec.outcome = Recovery::kStuck;
+    rec.refused = Recovery::Refused::kDamaged;
   }
   return rec;
 }

@@ -8,10 +8,14 @@
 // The moves are planned from one listing of the folder and written to a
 // journal before the first of them is made. The saved reference list is the
 // moment the deletion counts as done: a start that finds a journal compares
-// the reference list with the one the journal expects, finishes the deletion
-// when it is that list, and otherwise moves every file back to the number it
-// had. Every step can be repeated, so a run killed during either is finished
-// by the next start all the same.
+// the reference list with the two the journal knows, finishes the deletion
+// when it is the list saved without the word, moves every file back to the
+// number it had when it is the list from before, and moves nothing when it is
+// neither. Every step can be repeated, so a run killed during either is
+// finished by the next start all the same. The journal is trusted only for
+// the names the game makes and the files it planned.
+#include <cerrno>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,8 @@ namespace furba {
 
 // The journal's name, in the folder of the word files.
 inline constexpr const char kRenumberJournal[] = "furba-delete.journal";
+// The reference list a journal names: the only one the game saves.
+inline constexpr const char kReferenceListName[] = "ListWord.txt";
 
 // One planned move; names are last parts, in the folder.
 struct FileMove {
@@ -32,6 +38,10 @@ struct FileMove {
   // a move that was made from a file that merely has the name.
   unsigned long long dev = 0, ino = 0;
 };
+
+// The error of a MoveFailure whose file is not the one the journal planned: it
+// was replaced since (by a copy, say), so the game leaves it alone.
+inline constexpr int kReplacedSince = ESTALE;
 
 // A move that failed, or one that could not be undone.
 struct MoveFailure {
@@ -53,16 +63,28 @@ struct RenumberPlan {
 // case. A word without a file has no move for it.
 RenumberPlan PlanRenumbering(const std::string& dir, int n, int c);
 
-// The journal's bytes: the moves and a digest of the reference list that the
-// deletion saves. Parsed back by ParseJournal; false when the bytes are not a
-// whole journal.
-std::string JournalBytes(const std::vector<FileMove>& moves, const std::string& listName,
-                         const std::string& listBytes);
+// The journal's limit: a deletion whose journal would be larger is refused,
+// and a start never reads a larger one.
+inline constexpr size_t kMaxJournalBytes = size_t{8} << 20;
+
+// What the journal of one deletion holds: the deleted word's number n of a
+// list of c words, digests of the reference list as it was before the
+// deletion and as the deletion saves it, and the moves.
 struct Journal {
   std::string listName;
-  std::string listDigest;  // hex
+  std::string before, after;  // digests, hex
+  int n = 0, c = 0;
   std::vector<FileMove> moves;
 };
+// The digest a journal keeps of a reference list's bytes.
+std::string ListDigest(const std::string& bytes);
+// The journal's bytes; Parsed back by ParseJournal.
+std::string JournalBytes(const Journal& journal);
+// False when the bytes are not a whole journal, or when it names any file the
+// deletion of word n does not move: the reference list is "ListWord.txt",
+// an aside move takes LWP n or LWU n (any letter case) to its aside name, and
+// every other move takes LWP k or LWU k, n < k <= c, to the same list of k - 1.
+// Never throws.
 bool ParseJournal(const std::string& bytes, Journal& journal);
 
 // The moves of one deletion, made one at a time and undoable.
@@ -70,9 +92,8 @@ class Renumbering {
  public:
   Renumbering(FileOps& ops, std::string dir) : ops_(ops), dir_(std::move(dir)) {}
 
-  // Writes the journal atomically.
-  FileResult WriteJournal(const std::vector<FileMove>& moves, const std::string& listName,
-                          const std::string& listBytes);
+  // Writes the journal atomically; EFBIG when it would pass kMaxJournalBytes.
+  FileResult WriteJournal(const Journal& journal);
   // Makes the moves in order; stops at the first that fails and returns its
   // outcome, with `failed` the move.
   FileResult Run(const std::vector<FileMove>& moves, FileMove& failed);
@@ -92,19 +113,33 @@ class Renumbering {
 // What a start did with a journal it found.
 struct Recovery {
   enum Outcome { kNone, kFinished, kUndone, kStuck } outcome = kNone;
+  // Why a journal was not trusted; nothing was moved then.
+  enum class Refused {
+    kNo,
+    kDamaged,   // not a whole journal, or it names files the deletion does not move
+    kTooBig,    // larger than kMaxJournalBytes
+    kForeign,   // another account's file
+    kNotPlain,  // a link, a folder, a FIFO... in the journal's place
+  };
   // kStuck: the moves that could not be made back; or the journal or the
-  // reference list that could not be read (its path and errno); or a journal
-  // that is not whole (damaged). kFinished: moved-aside files not removed.
+  // reference list that could not be read (its path and errno); or a refused
+  // journal; or a reference list that is neither the one before the deletion
+  // nor the one after it (listChanged: nothing moved). kFinished: moved-aside
+  // files not removed.
   std::vector<MoveFailure> failures;
   std::string unreadable;
   int readError = 0;
-  bool damaged = false;
+  Refused refused = Refused::kNo;
+  bool listChanged = false;
 };
 // A journal is in `dir` (under any name the system follows or not): a
 // deletion was left unfinished there.
 bool RenumberingPending(const std::string& dir);
 // Finishes or undoes the deletion a journal in `dir` tells of, and removes the
-// journal once that is done; kNone when there is no journal.
+// journal once that is done; kNone when there is no journal. Finishes only
+// when the reference list is the one the deletion saved, undoes only when it
+// is the one it had before; each file is removed or moved back only when it is
+// the very file (device and inode) the journal planned. Never throws.
 Recovery RecoverRenumbering(const std::string& dir, FileOps& ops);
 
 }  // namespace furba

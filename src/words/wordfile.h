@@ -47,6 +47,13 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& o
 // "LWP" / "LWU" + n + ".txt": n in decimal without leading zeros.
 std::string ProgramListName(int n);
 std::string PlayerListName(int n);
+// The number n of a name that is ProgramListName(n) or PlayerListName(n) in
+// any letter case, with 'P' or 'U' in kind; 0 for any other name.
+int ListFileNumber(const std::string& name, char& kind);
+
+// The start of the name of the temporary file a save of the file `name`
+// writes beside it; six letters or digits follow it.
+std::string TemporaryPrefix(const std::string& name);
 
 // Empties the list and reads the file's lines into it (lines end at CR LF, LF or
 // CR; a last line without an end counts; byte 26 ends the text; lines are cut to

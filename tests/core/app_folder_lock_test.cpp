@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One game per folder: a second start on a folder where a game runs says so
-// and quits without touching a word file; the lock goes with the process that
-// held it; a folder that allows no lock file is played unguarded.
+// and quits without touching a word file, whatever lies in the folder; the
+// lock goes with the process that held it; where no lock can be had the game
+// says so and plays.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <iostream>
 #include <map>
 
 #include "support/fakes.h"
@@ -18,9 +21,14 @@
 namespace furba::test {
 namespace {
 
+// Every name of the folder with the bytes of its plain files.
 std::map<std::string, std::string> Snapshot(const TempDir& dir) {
   std::map<std::string, std::string> out;
-  for (const auto& name : dir.Files()) out[name] = dir.Read(name);
+  for (const auto& name : dir.Files()) {
+    struct stat st {};
+    ::lstat((dir / name).c_str(), &st);
+    out[name] = S_ISREG(st.st_mode) ? dir.Read(name) : "(not a plain file)";
+  }
   return out;
 }
 
@@ -57,8 +65,10 @@ TEST(FolderLock, SecondGameOnTheFolderQuitsWithoutTouchingAWordFile) {
   WriteFolder(g.dir);
   TForm1& first = g.Start();
   ASSERT_FALSE(first.StartRefused);
-  // A deletion's journal the second game must leave to the first.
-  g.dir.Write(kRenumberJournal, "furba delete journal 1\n");
+  // A deletion's journal and a save's temporary file the second game must
+  // leave to the first.
+  g.dir.Write(kRenumberJournal, "furba delete journal 2\n");
+  g.dir.Write(".Library.txt.a1B2c3", "half a save");
   const auto before = Snapshot(g.dir);
 
   Second s(g);
@@ -97,7 +107,7 @@ TEST(FolderLock, AnotherProcessHoldsItUntilItIsKilled) {
   const pid_t holder = fork();
   if (holder == 0) {
     FolderLock lock;  // as a game holds it
-    const char ok = lock.Take(g.dir / "furba.lock") == FolderLock::State::kHeld ? 'y' : 'n';
+    const char ok = lock.Take(g.dir.path()) == FolderLock::State::kHeld ? 'y' : 'n';
     (void)!::write(ready[1], &ok, 1);
     ::pause();
     ::_exit(0);
@@ -119,78 +129,104 @@ TEST(FolderLock, AnotherProcessHoldsItUntilItIsKilled) {
   ::close(ready[1]);
 }
 
-// What FolderLock::Take gives on lock files of every kind.
-TEST(FolderLock, LockFilesOfEveryKind) {
+// Whatever is put where an older game kept its lock file, before the first
+// game or while it runs, the second game on the folder says so and quits.
+TEST(FolderLock, NothingInTheFolderTakesTheLocksPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> before, meanwhile;
+  } cases[] = {
+      {"a symbolic link", nullptr,
+       [](const TempDir& d) { ASSERT_EQ(::symlink((d / "elsewhere").c_str(), (d / "furba.lock").c_str()), 0); }},
+      {"a FIFO", nullptr, [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "furba.lock").c_str(), 0666), 0); }},
+      {"a folder", nullptr, [](const TempDir& d) { ASSERT_EQ(::mkdir((d / "furba.lock").c_str(), 0700), 0); }},
+      {"a lock file deleted mid-game", [](const TempDir& d) { d.Write("furba.lock", ""); },
+       [](const TempDir& d) { ASSERT_EQ(::unlink((d / "furba.lock").c_str()), 0); }},
+      {"a read-only folder", nullptr, [](const TempDir& d) { ASSERT_EQ(::chmod(d.path().c_str(), 0555), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g;
+    WriteFolder(g.dir);
+    if (c.before) c.before(g.dir);
+    ASSERT_FALSE(g.Start().StartRefused);
+    EXPECT_FALSE(g.dir.Exists("furba.lock") && !c.before) << "the game makes no lock file";
+    c.meanwhile(g.dir);
+    const auto before = Snapshot(g.dir);
+    Second s(g);
+    s.Start();
+    ExpectRefused(s.other, g.dir);
+    ::chmod(g.dir.path().c_str(), 0755);
+    EXPECT_EQ(Snapshot(g.dir), before);
+    EXPECT_FALSE(g.dir.Exists("elsewhere")) << "nothing made through a link";
+  }
+}
+
+// What FolderLock::Take gives, by who holds the folder and who asks.
+TEST(FolderLock, TakenByAnyAccountThatMayListTheFolder) {
   using State = FolderLock::State;
   enum Who { kRoot, kNobody };
   struct Case {
     const char* name;
     Who who;
-    std::function<void(const TempDir&)> prepare;
+    mode_t mode;  // of the folder, owned by root
     bool heldByRootMeanwhile;
     State expected;
-    bool fileAfter;  // furba.lock exists afterwards
   } cases[] = {
-      {"a fresh folder", kRoot, [](const TempDir&) {}, false, State::kHeld, true},
-      {"held by a game of another account", kNobody, [](const TempDir&) {}, true, State::kBusy, true},
-      {"another account's lock file, 0644, free", kNobody,
-       [](const TempDir& d) {
-         d.Write("furba.lock", "");
-         ::chmod((d / "furba.lock").c_str(), 0644);
-       },
-       false, State::kHeld, true},
-      {"a folder without write bits", kRoot, [](const TempDir& d) { ::chmod(d.path().c_str(), 0555); }, false,
-       State::kNone, false},
-      {"a folder this account cannot write", kNobody, [](const TempDir&) {}, false, State::kNone, false},
-      {"a FIFO", kRoot, [](const TempDir& d) { ::mkfifo((d / "furba.lock").c_str(), 0666); }, false, State::kNone,
-       true},
-      {"a symbolic link", kRoot,
-       [](const TempDir& d) { (void)!::symlink((d / "elsewhere").c_str(), (d / "furba.lock").c_str()); }, false,
-       State::kNone, true},
+      {"a free folder", kRoot, 0755, false, State::kHeld},
+      {"held by this account's game", kRoot, 0755, true, State::kBusy},
+      {"held by a game of another account", kNobody, 0755, true, State::kBusy},
+      {"another account's folder, free", kNobody, 0755, false, State::kHeld},
+      {"a folder without write bits", kRoot, 0555, false, State::kHeld},
+      {"a folder this account may not list", kNobody, 0711, false, State::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    ::chmod(dir.path().c_str(), 0755);  // the other account may look in, not write
-    c.prepare(dir);
-    const std::string path = dir / "furba.lock";
+    ::chmod(dir.path().c_str(), c.mode);
+    const auto files = dir.Files();
     FolderLock held;
     if (c.heldByRootMeanwhile) {
-      ::chmod(dir.path().c_str(), 0777);
-      ASSERT_EQ(held.Take(path), State::kHeld);
-      ::chmod(dir.path().c_str(), 0755);
+      ASSERT_EQ(held.Take(dir.path()), State::kHeld);
     }
     const int got = InChild([&] {
       if (c.who == kNobody && !BecomeNobody()) return 99;
       FolderLock lock;
-      return static_cast<int>(lock.Take(path));
+      const State state = lock.Take(dir.path());
+      if (state == State::kNone && lock.error() != EACCES) return 98;
+      return static_cast<int>(state);
     });
     ASSERT_NE(got, 99) << "could not become nobody";
     EXPECT_EQ(got, static_cast<int>(c.expected));
     ::chmod(dir.path().c_str(), 0755);
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st) == 0, c.fileAfter);
-    EXPECT_FALSE(dir.Exists("elsewhere")) << "nothing made through a link";
-    const mode_t umask = ::umask(0);
-    ::umask(umask);
-    if (c.expected == State::kHeld && c.who == kRoot) {
-      EXPECT_EQ(st.st_mode & 0777, 0666u & ~umask);
-    }
+    EXPECT_EQ(dir.Files(), files) << "nothing made";
   }
 }
 
-TEST(FolderLock, ReadOnlyFolderIsPlayedUnguarded) {
+// A folder that cannot be locked is said so once, and the game plays.
+TEST(FolderLock, WithoutALockTheGameSaysSoAndPlays) {
   Game g;
   WriteFolder(g.dir);
-  ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
-  TForm1& f = g.Start();
-  Second s(g);
-  TForm1& second = s.Start();
+  // The player's own folder that the player may write and enter, not list.
+  ASSERT_EQ(::chown(g.dir.path().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(g.dir.path().c_str(), 0300), 0);
+  const int got = InChild([&] {
+    if (!BecomeNobody()) return 99;
+    TForm1& f = g.Start();
+    if (f.StartRefused || f.ListProg.items.Count() != 2) return 1;
+    const auto messages = g.dialogs.Messages();
+    if (messages.size() != 1 ||
+        messages[0] != "Не удалось запереть папку " + g.dir.path() +
+                           " (нет прав на чтение), так что вторую Фурбу в этой папке никто не остановит. Играть "
+                           "можно, только не запускайте в ней вторую Фурбу.") {
+      for (const auto& m : messages) std::cerr << m << "\n";
+      return 2;
+    }
+    if (g.beeper.beeps != std::vector<unsigned>{kBeepCriticalStop}) return 3;
+    return 0;
+  });
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_FALSE(f.StartRefused);
-  EXPECT_FALSE(second.StartRefused);
-  EXPECT_EQ(f.ListProg.items.Count(), 2);
-  EXPECT_FALSE(g.dir.Exists("furba.lock"));
+  EXPECT_EQ(got, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // neither the next start nor the next save.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,17 +199,16 @@ TEST(FaultsCrash, KilledAtEveryCallOfASave) {
         EXPECT_EQ(newBytes.rfind(leftBytes, 0), 0u) << "the temporary file holds the start of the new one";
       }
 
-      // A fresh start shows the file as it is; the next save goes through.
+      // A fresh start shows the file as it is and removes the leftover; the
+      // next save goes through.
       EXPECT_EQ(ShownAfterStart(g, s), replaced ? newShown : oldShown);
+      EXPECT_EQ(Hidden(g.dir), Strings{}) << "the start removed the leftover";
       g.ClearRecords();
       TForm1& f = g.Start();
       s.act(g, f);
       for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Error) << b.text;
       EXPECT_EQ(ShownAfterStart(g, s), replaced ? twiceShown : newShown);
-      if (tempMade) {
-        EXPECT_EQ(g.dir.Read(left[0]), leftBytes) << "the leftover is left alone";
-      }
-      EXPECT_EQ(Hidden(g.dir), left);
+      EXPECT_EQ(Hidden(g.dir), Strings{});
       survived += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failures;
     }
   }
@@ -217,15 +217,49 @@ TEST(FaultsCrash, KilledAtEveryCallOfASave) {
   EXPECT_EQ(survived, crashes);
 }
 
-// A leftover from a crash whose name matches the file's own in other letters
-// or looks like a word file of its own is never loaded, never saved over.
-TEST(FaultsCrash, LeftoversFromACrashAreLeftAlone) {
+// What a crash left beside the word files: the next start removes the
+// temporary files of the game's own saves, plain files of this account, and
+// nothing else; none of them is ever loaded, and the game plays as ever.
+TEST(FaultsCrash, TheNextStartRemovesOnlyLeftoversOfTheGamesOwnSaves) {
   Game g;
   WriteFolder(g);
-  const std::string leftovers[] = {".Library.txt.a1B2c3", ".library.TXT.zzzzzz", ".ListWord.txt.Q9x8W7",
-                                   ".LWP1.txt.000000", ".LWP2.txt.deleted"};
-  for (const auto& name : leftovers) g.dir.Write(name, C("Мусор\r\nиз прошлого\x1A"));
+  const std::string junk = C("Мусор\r\nиз прошлого\x1A");
+  const Strings removed = {".Library.txt.a1B2c3",  ".library.TXT.zzzzzz", ".ListWord.txt.Q9x8W7",
+                           ".LWP1.txt.000000",     ".lwu12.TXT.AbCdEf",   ".furba-password.conf.x1Y2z3",
+                           ".furba-delete.journal.Q1w2E3"};
+  const Strings kept = {".LWP2.txt.deleted",     ".Library.txt.a1B2c",   ".Library.txt.a1B2c3d", ".Library.txt.a1-2c3",
+                        ".Notes.txt.a1B2c3",     ".LWP01.txt.a1B2c3",    "Library.txt.a1B2c3",  ".Library.txt..a1B2c3",
+                        ".ListWord.txt.S1s2S3",  ".ListWord.txt.D1d2D3", ".ListWord.txt.L1l2L3"};
+  for (const auto& name : removed) g.dir.Write(name, junk);
+  for (const auto& name : kept) {
+    if (name == ".ListWord.txt.D1d2D3") {
+      ASSERT_EQ(::mkdir((g.dir / name).c_str(), 0700), 0);  // a folder
+    } else if (name == ".ListWord.txt.L1l2L3") {
+      ASSERT_EQ(::symlink("Library.txt", (g.dir / name).c_str()), 0);  // a link, to the dictionary
+    } else {
+      g.dir.Write(name, junk);
+    }
+  }
+  ASSERT_EQ(::chown((g.dir / ".ListWord.txt.S1s2S3").c_str(), 65533, 65533), 0);  // another account's
+  const std::string dictionary = g.dir.Read("Library.txt");
+
   TForm1& f = g.Start();
+  Strings expected;
+  for (const auto& name : kept)
+    if (name[0] == '.') expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Hidden(g.dir), expected);
+  EXPECT_TRUE(g.dir.Exists("Library.txt.a1B2c3"));
+  for (const auto& name : kept) {
+    if (name != ".ListWord.txt.D1d2D3" && name != ".ListWord.txt.L1l2L3") {
+      EXPECT_EQ(g.dir.Read(name), junk) << name;
+    }
+  }
+  EXPECT_EQ(g.dir.Read("Library.txt"), dictionary) << "nothing removed through the link";
+  for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Error) << b.text;
+
+  // The game plays on its own files: a game, the awards, the editors, an
+  // addition and a deletion.
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД", "АВТОМОБИЛЬ"}));
   EXPECT_EQ(f.ListMyWord.items.Count(), 12);
   g.dialogs.Type("kolbex");
@@ -241,7 +275,6 @@ TEST(FaultsCrash, LeftoversFromACrashAreLeftAlone) {
   g.dialogs.Type("самолет");
   f.N15Click();
   f.N8Click();
-  // Deleting word 2 moves its list aside under a name of its own.
   g.dir.WriteWords("LWP2.txt", {"Мотор"});
   f.N16Click();
   f.ListProg.itemIndex = 1;
@@ -249,9 +282,7 @@ TEST(FaultsCrash, LeftoversFromACrashAreLeftAlone) {
   for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Error) << b.text;
   EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
-  for (const auto& name : leftovers) EXPECT_EQ(g.dir.Read(name), C("Мусор\r\nиз прошлого\x1A")) << name;
-  Strings hidden = Hidden(g.dir);
-  EXPECT_EQ(hidden.size(), std::size(leftovers));
+  EXPECT_EQ(Hidden(g.dir), expected);
 }
 
 }  // namespace

@@ -152,12 +152,6 @@ std::vector<FsCall> CleanDeletion() {
   return writes;
 }
 
-std::map<std::string, std::string> Snapshot(const TempDir& dir) {
-  std::map<std::string, std::string> out;
-  for (const std::string& name : dir.Files()) out[name] = dir.Read(name);
-  return out;
-}
-
 TEST(FaultsDeleteCrash, KilledAtEveryCallOfADeletionThenStarted) {
   const std::vector<FsCall> calls = CleanDeletion();
   auto index = [&](const std::string& kind, const std::string& file) {
@@ -189,7 +183,12 @@ TEST(FaultsDeleteCrash, KilledAtEveryCallOfADeletionThenStarted) {
       WriteFolder(g.dir);
       ASSERT_TRUE(KilledAt(at + 1, after, [&](FileOps& ops) { Delete(g.Start(&ops)); }));
       EXPECT_EQ(g.dir.Exists(kRenumberJournal), journal);
-      const auto killed = Snapshot(g.dir);
+      // The folder as the kill left it, its files linked rather than copied:
+      // the journal knows each file by its inode.
+      TempDir killed;
+      for (const std::string& name : g.dir.Files()) {
+        ASSERT_EQ(::link((g.dir / name).c_str(), (killed / name).c_str()), 0) << name;
+      }
 
       const std::string told = StartAndTell(g);
       EXPECT_EQ(told, expected);
@@ -207,7 +206,11 @@ TEST(FaultsDeleteCrash, KilledAtEveryCallOfADeletionThenStarted) {
         bool reached = true;
         for (const bool afterToo : {false, true}) {
           Game again;
-          for (const auto& [name, bytes] : killed) again.dir.Write(name, bytes);
+          for (const std::string& name : killed.Files()) {
+            if (!again.dir.Exists(name)) {
+              ASSERT_EQ(::link((killed / name).c_str(), (again.dir / name).c_str()), 0);
+            }
+          }
           reached = KilledAt(nth, afterToo, [&](FileOps& ops) { again.Start(&ops); });
           if (!reached) break;
           SCOPED_TRACE("its start killed at call " + std::to_string(nth));

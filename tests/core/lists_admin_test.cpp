@@ -32,7 +32,7 @@ void Click(Game& g, int i) {
 std::map<std::string, std::string> WordFiles(const TempDir& dir) {
   std::map<std::string, std::string> out;
   for (const auto& name : dir.Files()) {
-    if (EndsWith(name, ".wav") || EndsWith(name, ".mid") || name == "furba.lock") continue;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".mid")) continue;
     out[name] = dir.Read(name);
   }
   return out;
@@ -343,7 +343,9 @@ void Interrupt(Game& g, size_t made, bool saved) {
   WordList list(false);
   for (const auto& w : rest) list.Add(C(w));
   Renumbering r(RealFileOps(), g.dir.path());
-  ASSERT_EQ(r.WriteJournal(plan.moves, "ListWord.txt", WordFileBytes(list)).error, 0);
+  const Journal journal{kReferenceListName, ListDigest(g.dir.Read("ListWord.txt")),
+                        ListDigest(WordFileBytes(list)), 2, 5, plan.moves};
+  ASSERT_EQ(r.WriteJournal(journal).error, 0);
   FileMove failed;
   ASSERT_EQ(r.Run({plan.moves.begin(), plan.moves.begin() + static_cast<long>(made)}, failed).error, 0);
   if (saved) g.dir.WriteWords("ListWord.txt", rest);
@@ -370,8 +372,9 @@ TEST(ReferenceDelete, StartFinishesOrUndoesAnInterruptedDeletionAndSaysSo) {
            "вручную и сотрите файл %dfurba-delete.journal !] ",
        5},
       {"a damaged journal", 3, false, [](Game& g) { g.dir.Write(kRenumberJournal, "furba delete"); },
-       "16 [" + interrupted + "Навести порядок не удалось: файл %dfurba-delete.journal испорчен. Наведите порядок в "
-           "файлах LWP и LWU вручную и сотрите файл %dfurba-delete.journal !] ",
+       "16 [" + interrupted + "Навести порядок не удалось: файл %dfurba-delete.journal испорчен (в нем не то, что "
+           "Программа туда пишет), по нему ничего не тронуто. Наведите порядок в файлах LWP и LWU вручную и "
+           "сотрите файл %dfurba-delete.journal !] ",
        5},
   };
   for (const Case& c : cases) {

@@ -496,7 +496,6 @@ class Soak {
       const std::string name = e.path().filename().string();
       EXPECT_NE(name[0], '.') << "left behind: " << name;
       if (name.ends_with(".wav") || name.ends_with(".mid")) continue;
-      if (name == "furba.lock") continue;  // the running game's, empty
       files[name] = g_.dir.Read(name);
     }
     // Each loads as a word file: parsed exactly as loading parses it.

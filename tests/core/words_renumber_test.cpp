@@ -67,49 +67,63 @@ TEST(Renumber, ReadOnlyFolderIsRefusedAtTheFirstMove) {
 }
 
 TEST(Renumber, JournalReadsBackAndRefusesWhatIsNotWhole) {
-  const std::vector<FileMove> moves = {{"LWP2.txt", ".LWP2.txt.deleted", "LWP2.txt", true},
-                                       {"lwp3.TXT", "LWP2.txt", "LWP3.txt", false}};
-  const std::string bytes = JournalBytes(moves, "ListWord.txt", "A\r\n");
+  const Journal written{kReferenceListName, ListDigest("А\r\nБ\r\nВ\r\n"), ListDigest("А\r\nВ\r\n"), 2, 3,
+                        {{"LWP2.txt", ".LWP2.txt.deleted", "LWP2.txt", true},
+                         {"lwp3.TXT", "LWP2.txt", "LWP3.txt", false}}};
+  const std::string bytes = JournalBytes(written);
   Journal j;
   ASSERT_TRUE(ParseJournal(bytes, j));
   EXPECT_EQ(j.listName, "ListWord.txt");
+  EXPECT_EQ(j.before, written.before);
+  EXPECT_EQ(j.after, written.after);
+  EXPECT_NE(j.before, j.after);
+  EXPECT_EQ(j.n, 2);
+  EXPECT_EQ(j.c, 3);
   EXPECT_EQ(Moves(j.moves), (Strings{"aside LWP2.txt>.LWP2.txt.deleted", "lwp3.TXT>LWP2.txt"}));
-  EXPECT_EQ(j.listDigest, [&] {
-    Journal other;
-    EXPECT_TRUE(ParseJournal(JournalBytes({}, "ListWord.txt", "A\r\n"), other));
-    return other.listDigest;
-  }());
-  EXPECT_NE(j.listDigest, [] {
-    Journal other;
-    EXPECT_TRUE(ParseJournal(JournalBytes({}, "ListWord.txt", "B\r\n"), other));
-    return other.listDigest;
-  }());
 
   auto replaced = [&](const std::string& from, const std::string& to) {
     std::string b = bytes;
     b.replace(b.find(from), from.size(), to);
     return b;
   };
-  const std::string damaged[] = {
-      "",
-      bytes.substr(0, bytes.size() - 4),  // no end
-      bytes.substr(0, bytes.size() - 1),  // last line cut
-      replaced("journal 1", "journal 2"),
-      replaced("lwp3.TXT", "../lwp3.TXT"),
-      replaced("lwp3.TXT", ".."),
-      replaced("move\t", "copy\t"),
-      replaced("\tLWP2.txt\t", "\tLWP2.txt\tx\t"),
-      replaced("\t0:0\n", "\tx:1\n"),  // the file's identity
-      replaced("\t0:0\n", "\t99999999999999999999999:1\n"),
-      replaced("\t0:0\n", "\t-1:1\n"),
-      replaced("\t0:0\n", "\t1:\n"),
-      replaced("\t0:0\n", "\t1\n"),
-      replaced("ListWord.txt\t", "ListWord.txt\tab"),
-  };
   ASSERT_TRUE(ParseJournal(replaced("\t0:0\n", "\t12:345\n"), j));
   EXPECT_EQ(j.moves[0].dev, 12u);
   EXPECT_EQ(j.moves[0].ino, 345u);
-  for (const std::string& d : damaged) EXPECT_FALSE(ParseJournal(d, j)) << d;
+  ASSERT_TRUE(ParseJournal(replaced(".LWP2.txt.deleted", ".LWP2.txt.deleted.3"), j)) << "a second aside name";
+
+  const std::pair<const char*, std::string> refused[] = {
+      {"empty", ""},
+      {"no end", bytes.substr(0, bytes.size() - 4)},
+      {"last line cut", bytes.substr(0, bytes.size() - 1)},
+      {"another version", replaced("journal 2", "journal 1")},
+      {"a path", replaced("lwp3.TXT", "../lwp3.TXT")},
+      {"dot dot", replaced("lwp3.TXT", "..")},
+      {"another verb", replaced("move\t", "copy\t")},
+      {"a field too many", replaced("\tLWP2.txt\t", "\tLWP2.txt\tx\t")},
+      {"identity not a number", replaced("\t0:0\n", "\tx:1\n")},
+      {"identity too big", replaced("\t0:0\n", "\t99999999999999999999999:1\n")},
+      {"identity negative", replaced("\t0:0\n", "\t-1:1\n")},
+      {"identity without inode", replaced("\t0:0\n", "\t1:\n")},
+      {"identity without colon", replaced("\t0:0\n", "\t1\n")},
+      {"digest cut", replaced(written.before + "\t", written.before.substr(1) + "\t")},
+      {"digest not hex", replaced(written.before + "\t", "z" + written.before.substr(1) + "\t")},
+      {"another list", replaced("ListWord.txt", "Library.txt")},
+      {"word number 0", replaced("word\t2\t", "word\t0\t")},
+      {"word past the list", replaced("word\t2\t3", "word\t4\t3")},
+      {"leading zero", replaced("word\t2\t", "word\t02\t")},
+      {"aside of another file", replaced("aside\tLWP2.txt\t.LWP2.txt.deleted", "aside\tLibrary.txt\t.LWP2.txt.deleted")},
+      {"aside of another word", replaced("aside\tLWP2.txt\t.LWP2.txt.deleted", "aside\tLWP1.txt\t.LWP1.txt.deleted")},
+      {"aside to another name", replaced(".LWP2.txt.deleted", "LWP9.txt")},
+      {"aside to a bad number", replaced(".LWP2.txt.deleted", ".LWP2.txt.deleted.1")},
+      {"move of another file", replaced("lwp3.TXT\tLWP2.txt", "furba-password.conf\tLWP2.txt")},
+      {"move to another file", replaced("lwp3.TXT\tLWP2.txt", "lwp3.TXT\tLibrary.txt")},
+      {"move two numbers down", replaced("lwp3.TXT\tLWP2.txt", "lwp3.TXT\tLWP1.txt")},
+      {"move to the other kind", replaced("lwp3.TXT\tLWP2.txt", "lwp3.TXT\tLWU2.txt")},
+      {"move past the list", replaced("word\t2\t3", "word\t2\t2")},
+      {"move in other letters", replaced("lwp3.TXT\tLWP2.txt", "lwp3.TXT\tlwp2.txt")},
+      {"a file moved twice", replaced("end\n", "move\tLWP3.txt\tLWP2.txt\t0:0\nend\n")},
+  };
+  for (const auto& [name, d] : refused) EXPECT_FALSE(ParseJournal(d, j)) << name;
 }
 
 // A folder of three words deleting word 1, the journal written, and the
@@ -125,7 +139,10 @@ struct Interrupted {
     dir.Write("lwu3.TXT", "и3");
     plan = PlanRenumbering(dir.path(), 1, 3);
     Renumbering r(RealFileOps(), dir.path());
-    EXPECT_EQ(r.WriteJournal(plan.moves, "ListWord.txt", newList).error, 0);
+    EXPECT_EQ(r.WriteJournal({kReferenceListName, ListDigest(dir.Read("ListWord.txt")), ListDigest(newList), 1, 3,
+                              plan.moves})
+                  .error,
+              0);
     const std::vector<FileMove> some(plan.moves.begin(), plan.moves.begin() + static_cast<long>(made));
     FileMove failed;
     EXPECT_EQ(r.Run(some, failed).error, 0);
@@ -181,11 +198,11 @@ TEST(Renumber, StartThatCannotPutThingsRightKeepsTheJournal) {
   {
     SCOPED_TRACE("damaged journal");
     Interrupted x(2);
-    x.dir.Write(kRenumberJournal, "furba delete journal 1\nlist\tListWord.txt\t00\n");
+    x.dir.Write(kRenumberJournal, "furba delete journal 2\nlist\tListWord.txt\t00\n");
     const auto files = x.Files();
     const Recovery r = RecoverRenumbering(x.dir.path(), RealFileOps());
     EXPECT_EQ(r.outcome, Recovery::kStuck);
-    EXPECT_TRUE(r.damaged);
+    EXPECT_EQ(r.refused, Recovery::Refused::kDamaged);
     EXPECT_EQ(x.Files(), files);
   }
 }

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What a game killed half-way through a save or a first start leaves behind,
+// removed by the next start. Only the game's own names are touched, and only
+// plain files and folders of this account; the caller holds the folder lock,
+// so no other game is saving there meanwhile.
+#include <string>
+#include <vector>
+
+namespace furba {
+
+// Removes the temporary files of interrupted saves from dir: names that
+// TemporaryPrefix gives for one of `ownNames` or for an LWP or LWU file (any
+// letter case), followed by six letters or digits. Gives the names removed.
+std::vector<std::string> RemoveSaveLeftovers(const std::string& dir, const std::vector<std::string>& ownNames);
+
+// The start of the name of the folder a first start seeds before it takes the
+// player's folder's name; six letters or digits follow it.
+inline constexpr const char kSeedPrefix[] = ".furba-";
+
+// Removes, from dir, seeded folders that a first start left half made: folders
+// of kSeedPrefix's pattern of this account that no start is seeding now (a
+// seeding start holds a lock on its folder), each with the plain files of this
+// account in it. A folder holding anything else stays. Gives the names removed.
+std::vector<std::string> RemoveSeedLeftovers(const std::string& dir);
+
+}  // namespace furba
