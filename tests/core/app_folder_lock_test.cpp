@@ -11,6 +11,7 @@
 
 #include <map>
 
+#include "support/as_account.h"
 #include "support/fakes.h"
 #include "words/folder_lock.h"
 #include "words/renumber.h"
@@ -85,9 +86,6 @@ int InChild(const std::function<int()>& fn) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool BecomeNobody() {
-  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-}
 
 TEST(FolderLock, AnotherProcessHoldsItUntilItIsKilled) {
   Game g;
@@ -122,7 +120,7 @@ TEST(FolderLock, AnotherProcessHoldsItUntilItIsKilled) {
 // What FolderLock::Take gives on lock files of every kind.
 TEST(FolderLock, LockFilesOfEveryKind) {
   using State = FolderLock::State;
-  enum Who { kRoot, kNobody };
+  enum Who { kRoot, kPlayerAccount };
   struct Case {
     const char* name;
     Who who;
@@ -132,8 +130,8 @@ TEST(FolderLock, LockFilesOfEveryKind) {
     bool fileAfter;  // furba.lock exists afterwards
   } cases[] = {
       {"a fresh folder", kRoot, [](const TempDir&) {}, false, State::kHeld, true},
-      {"held by a game of another account", kNobody, [](const TempDir&) {}, true, State::kBusy, true},
-      {"another account's lock file, 0644, free", kNobody,
+      {"held by a game of another account", kPlayerAccount, [](const TempDir&) {}, true, State::kBusy, true},
+      {"another account's lock file, 0644, free", kPlayerAccount,
        [](const TempDir& d) {
          d.Write("furba.lock", "");
          ::chmod((d / "furba.lock").c_str(), 0644);
@@ -141,7 +139,7 @@ TEST(FolderLock, LockFilesOfEveryKind) {
        false, State::kHeld, true},
       {"a folder without write bits", kRoot, [](const TempDir& d) { ::chmod(d.path().c_str(), 0555); }, false,
        State::kNone, false},
-      {"a folder this account cannot write", kNobody, [](const TempDir&) {}, false, State::kNone, false},
+      {"a folder this account cannot write", kPlayerAccount, [](const TempDir&) {}, false, State::kNone, false},
       {"a FIFO", kRoot, [](const TempDir& d) { ::mkfifo((d / "furba.lock").c_str(), 0666); }, false, State::kNone,
        true},
       {"a symbolic link", kRoot,
@@ -161,11 +159,11 @@ TEST(FolderLock, LockFilesOfEveryKind) {
       ::chmod(dir.path().c_str(), 0755);
     }
     const int got = InChild([&] {
-      if (c.who == kNobody && !BecomeNobody()) return 99;
+      if (c.who == kPlayerAccount && !BecomePlayer()) return 99;
       FolderLock lock;
       return static_cast<int>(lock.Take(path));
     });
-    ASSERT_NE(got, 99) << "could not become nobody";
+    ASSERT_NE(got, 99) << "could not become the ordinary account";
     EXPECT_EQ(got, static_cast<int>(c.expected));
     ::chmod(dir.path().c_str(), 0755);
     struct stat st {};

@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "support/fault_ops.h"
+#include "support/as_account.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 #include "words/wordfile.h"
@@ -383,21 +384,21 @@ class FifoWatch {
   std::thread thread_;
 };
 
-// Runs `work` as the account nobody (65534) in a child process, which reports
+// Runs `work` as the tests' ordinary account (as_account.h) in a child process, which reports
 // through its exit status; the folder is handed over to that account first.
 // Gives false (and the reason) where that is impossible.
-bool AsNobody(const std::string& dir, const std::function<void()>& work, std::string& why) {
+bool AsPlayer(const std::string& dir, const std::function<void()>& work, std::string& why) {
   if (::geteuid() != 0) {
     why = "not root: cannot drop to another account";
     return false;
   }
-  for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), 65534, 65534);
-  ::chown(dir.c_str(), 65534, 65534);
+  for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), kPlayer, kPlayerGroup);
+  ::chown(dir.c_str(), kPlayer, kPlayerGroup);
   std::cout.flush();
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    const int dropped = BecomePlayer();
     if (!dropped) ::_exit(3);
     // The failures the test had before the child began are not the child's.
     const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
@@ -412,10 +413,10 @@ bool AsNobody(const std::string& dir, const std::function<void()>& work, std::st
   for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), 0, 0);
   ::chown(dir.c_str(), 0, 0);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
-    why = "cannot become nobody (65534)";
+    why = "cannot become the ordinary account " + std::to_string(kPlayer);
     return false;
   }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case failed as nobody (see above)";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case failed as the ordinary account (see above)";
   return true;
 }
 
@@ -477,7 +478,7 @@ void RunCase(const SavePath& p, Condition cond) {
   };
   if (cond == kUnreadable) {
     std::string why;
-    if (!AsNobody(g.dir.path(), body, why)) GTEST_SKIP() << why;
+    if (!AsPlayer(g.dir.path(), body, why)) GTEST_SKIP() << why;
   } else if (cond == kFifo) {
     FifoWatch watch(target);
     body();
