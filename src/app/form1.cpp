@@ -224,7 +224,7 @@ std::string TForm1::TrySaveList(WordList& list, const std::string& path) {
   if (std::string why = WriteOverRefusal(list, path); !why.empty()) return why;
   const FileResult r = SaveWordList(list, path, fileOps_);
   if (!r) {
-    return W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonText(r.error) +
+    return W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
            W("). Прежнее содержимое файла не тронуто.");
   }
   // The file as written; if it is gone already, nothing is known of it.

@@ -4,7 +4,6 @@
 // edit password.
 #include <sodium.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "app/form1.h"
@@ -16,10 +15,6 @@
 namespace furba {
 namespace {
 
-std::string MoveReason(int error) {
-  return error == EEXIST ? W("файл с таким именем уже есть") : ReasonText(error);
-}
-
 std::string Shown(const std::string& path) { return PathToCp1251(path); }
 
 // "<from> в <to> (<reason>)", or "<from> (<reason>)" for a removal, joined by "; ".
@@ -29,7 +24,7 @@ std::string Listed(const std::vector<MoveFailure>& failures) {
     if (!text.empty()) text += "; ";
     text += Shown(f.from);
     if (!f.to.empty()) text += W(" в ") + Shown(f.to);
-    text += " (" + MoveReason(f.error) + ")";
+    text += " (" + ReasonText(f.error) + ")";
   }
   return text;
 }
@@ -139,7 +134,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   Renumbering moves(fileOps_, dir);
 
   auto failed = [&](const std::string& what, int error, const std::vector<MoveFailure>& stuck) {
-    std::string text = what + " (" + MoveReason(error) + ").";
+    std::string text = what + " (" + ReasonText(error) + ").";
     if (stuck.empty()) {
       text += W(" Слово НЕ удалено, все файлы остались как были.");
     } else {
@@ -227,7 +222,7 @@ void TForm1::RecoverDeletion() {
         why = W("файл ") + Shown(journal) + W(" испорчен");
       } else if (r.readError != 0) {
         why = W("не удалось прочитать файл ") + Shown(r.unreadable) +
-              " (" + ReadReasonText(r.readError) + ")";
+              " (" + ReadReasonAt(r.unreadable, r.readError) + ")";
       } else {
         why = Listed(r.failures);
       }

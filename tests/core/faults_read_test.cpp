@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -84,7 +85,7 @@ unsigned LastBeep(const Game& g) { return g.beeper.beeps.empty() ? 0u : g.beeper
 
 // A FIFO in a word file's place is read as missing, and is no file a save may
 // replace.
-std::string NotPlain(const std::string& path) { return SaveFailed(path, kNotPlainFile); }
+std::string NotPlain(const std::string& path) { return SaveFailed(path, kFifoNotFile); }
 
 void WriteFolder(Game& g) {
   g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"});
@@ -528,6 +529,87 @@ TEST(FaultsRead, ReadReasonsSayWhatFailed) {
   }
   // Saves keep the reason of a write.
   EXPECT_EQ(U(ReasonText(EACCES)), kNoWriteRight);
+}
+
+// Every reason a box can give is Russian: no system text in English, for any
+// errno the system has, and one the table lacks is told by its number.
+TEST(FaultsRead, EveryReasonIsRussian) {
+  for (int error = 1; error < 134; ++error) {
+    for (const std::string& reason : {U(ReasonText(error)), U(ReadReasonText(error))}) {
+      SCOPED_TRACE(std::to_string(error) + ": " + reason);
+      EXPECT_FALSE(reason.empty());
+      EXPECT_TRUE(std::none_of(reason.begin(), reason.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }));
+    }
+  }
+  EXPECT_EQ(U(ReasonText(4000)), "системная ошибка 4000");
+  EXPECT_EQ(U(ReasonText(ENOTDIR)), "часть пути - не папка");
+  EXPECT_EQ(U(ReasonText(EEXIST)), "файл с таким именем уже есть");
+}
+
+// What stands in a file's place is named, whatever the errno said of it.
+TEST(FaultsRead, ReasonsNameWhatStandsInTheFilesPlace) {
+  TempDir d;
+  d.Write("file.txt", "кот\r\n");
+  fs::create_directory(d / "folder.txt");
+  ASSERT_EQ(::mkfifo((d / "fifo.txt").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", (d / "device.txt").c_str()), 0);
+  ASSERT_EQ(::symlink((d / "folder.txt").c_str(), (d / "link.txt").c_str()), 0);
+  const struct {
+    std::string name;
+    int error;
+    std::string read, write;
+  } cases[] = {
+      {"folder.txt", EISDIR, kFolderNotFile, kFolderNotFile},
+      {"FOLDER.TXT", ENOENT, kFolderNotFile, kFolderNotFile},  // its name matched without regard to case
+      {"link.txt", EISDIR, kFolderNotFile, kFolderNotFile},
+      {"fifo.txt", ENOENT, kFifoNotFile, kFifoNotFile},
+      {"fifo.txt", ENXIO, kFifoNotFile, kFifoNotFile},
+      {"device.txt", ENXIO, "это устройство, а не файл", "это устройство, а не файл"},
+      // A plain file, or nothing: the errno's own reason.
+      {"file.txt", EACCES, "нет прав на чтение", kNoWriteRight},
+      {"file.txt", ENOENT, "файл не найден", "папка не найдена"},
+      {"none.txt", ENOENT, "файл не найден", "папка не найдена"},
+      // A reason that is not about the kind is not replaced by it.
+      {"folder.txt", EACCES, "нет прав на чтение", kNoWriteRight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + std::to_string(c.error));
+    EXPECT_EQ(U(ReadReasonAt(d / c.name, c.error)), c.read);
+    EXPECT_EQ(U(ReasonAt(d / c.name, c.error)), c.write);
+  }
+  EXPECT_EQ(U(ReadFailedText(d / "folder.txt", EISDIR)), ReadFailed(d / "folder.txt", kFolderNotFile));
+}
+
+// A folder in the place of the reference list or the dictionary is a file the
+// start cannot read: told like any other, its list empty and never saved
+// over it. A FIFO there counts as no file, without a box.
+TEST(FaultsRead, StartUpTellsAFolderInAWordFilesPlace) {
+  const struct {
+    const char* file;
+    bool folder;
+  } cases[] = {{"ListWord.txt", true}, {"Library.txt", true}, {"ListWord.txt", false}, {"Library.txt", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.folder ? " a folder" : " a FIFO"));
+    Game g;
+    WriteFolder(g);
+    const std::string path = g.dir / c.file;
+    fs::remove(path);
+    if (c.folder) {
+      fs::create_directory(path);
+    } else {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    }
+    TForm1& f = g.Start();
+    if (c.folder) {
+      EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(path, kFolderNotFile)}));
+      EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+    } else {
+      EXPECT_TRUE(ErrorTexts(g).empty());
+    }
+    const WordList& list = std::string(c.file) == "ListWord.txt" ? f.ListProg.items : f.ListMyWord.items;
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.source.read, c.folder ? ListSource::Read::Failed : ListSource::Read::Missing);
+  }
 }
 
 // A failed read leaves the list empty and marked, whatever it held before.
