@@ -249,10 +249,12 @@ bool TForm1::SaveList(WordList& list, const std::string& path, BusyCursor& busy)
 }
 
 void TForm1::ReportError(const std::string& text) {
+  const BusyCursor::Waiting waiting(busy_);
   furba::ReportError(platform_.beeper, platform_.dialogs, text);
 }
 
 void TForm1::ReportReadFailure(const std::string& path, int error) {
+  const BusyCursor::Waiting waiting(busy_);
   furba::ReportReadFailure(platform_.beeper, platform_.dialogs, path, error);
 }
 

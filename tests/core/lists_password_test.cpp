@@ -150,6 +150,9 @@ TEST(EditPassword, DamagedSettingsFileRefusesEveryone) {
   TempDir dir;
   std::filesystem::create_directory(dir / PasswordStore::kFileName);
   EXPECT_EQ(PasswordStore(dir.path()).Check("kolbex"), PasswordStore::Verdict::Damaged);
+  TempDir fifo;
+  ASSERT_EQ(::mkfifo((fifo / PasswordStore::kFileName).c_str(), 0600), 0);
+  EXPECT_EQ(PasswordStore(fifo.path()).Check("kolbex"), PasswordStore::Verdict::Damaged);
 
   // Comments, blank lines, CR LF and blanks around the parts are fine.
   TempDir fine;
