@@ -31,19 +31,23 @@ void QtDialogs::Closed() {
   if (under && under->isVisible()) under->activateWindow();
 }
 
-BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) {
-  QMessageBox::Icon icon = QMessageBox::Information;
-  if (kind == BoxKind::Error) icon = QMessageBox::Critical;
-  if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
-  const bool withCancel = buttons == BoxButtons::OkCancel;
-  QMessageBox box(icon, QString(), FromCp1251(text),
-                  withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent_);
+int QtDialogs::ShowMessage(QMessageBox::Icon icon, const QString& text, bool withCancel) {
+  QMessageBox box(icon, QString(), text, withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                  parent_);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
   Opening();
   const int r = box.exec();
   Closed();
+  return r;
+}
+
+BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) {
+  QMessageBox::Icon icon = QMessageBox::Information;
+  if (kind == BoxKind::Error) icon = QMessageBox::Critical;
+  if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
+  const int r = ShowMessage(icon, FromCp1251(text), buttons == BoxButtons::OkCancel);
   // Escape and the title bar's close give Cancel; only the OK button gives OK.
   return r == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
@@ -56,10 +60,19 @@ bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, 
   box.setLabelText(FromCp1251(prompt));
   box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
   box.setTextValue(FromCp1251(text));
-  Opening();
-  const int r = box.exec();
-  Closed();
-  if (r != QDialog::Accepted) return false;
+  for (;;) {
+    Opening();
+    const int r = box.exec();
+    Closed();
+    if (r != QDialog::Accepted) return false;
+    // A letter Windows-1251 cannot hold would be lost in the word: it is
+    // refused, and the box asks again with the text as typed. A password's
+    // letters are not shown: one the code page lacks matches no password.
+    const QString letter = masked ? QString() : UnmappableLetter(box.textValue());
+    if (letter.isEmpty()) break;
+    if (beeper_ != nullptr) beeper_->MessageBeep(kBeepCriticalStop);
+    ShowMessage(QMessageBox::Critical, FromCp1251(W("Такой буквы Программа НЕ знает : ")) + letter, false);
+  }
   text = ToCp1251Word(box.textValue());
   return true;
 }

@@ -123,9 +123,7 @@ const char* PasswordProblem(const std::string& typed, const std::string& passwor
   for (const char c : password) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "в пароле есть управляющие знаки";
   }
-  if (password.find(furba::kUnmappable) != std::string::npos) {
-    return "в пароле есть знаки, которых нет в кодировке Windows-1251";
-  }
+  if (!furba::FirstUnmappable(typed).empty()) return "в пароле есть знаки, которых нет в кодировке Windows-1251";
   static const std::string tooLong = "пароль длиннее " + std::to_string(furba::kMaxWord) + " знаков";
   if (password.size() > furba::kMaxWord) return tooLong.c_str();
   return nullptr;
