@@ -261,7 +261,7 @@ std::string TForm1::TrySaveList(WordList& list, const std::string& path) {
   if (std::string why = WriteOverRefusal(list, path); !why.empty()) return why;
   const FileResult r = SaveWordList(list, path, fileOps_);
   if (!r) {
-    return W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonText(r.error) +
+    return W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
            W("). Прежнее содержимое файла не тронуто.");
   }
   // The file as written; if it is gone already, nothing is known of it.
@@ -286,10 +286,12 @@ bool TForm1::SaveList(WordList& list, const std::string& path, BusyCursor& busy)
 }
 
 void TForm1::ReportError(const std::string& text) {
+  const BusyCursor::Waiting waiting(busy_);
   furba::ReportError(platform_.beeper, platform_.dialogs, text);
 }
 
 void TForm1::ReportReadFailure(const std::string& path, int error) {
+  const BusyCursor::Waiting waiting(busy_);
   furba::ReportReadFailure(platform_.beeper, platform_.dialogs, path, error);
 }
 

@@ -174,8 +174,8 @@ class TForm1 {
   };
   Ticket BoardTicket() const { return Ticket(*this); }
 
-  // The reports below only report (a beep and an error box); a long operation
-  // ends its busy time itself, before them, where its box shows normally.
+  // The reports below only report (a beep and an error box); like every box
+  // they wait for the player under the normal cursor (Box).
   //
   // Saves a list; on failure beeps, shows an error box naming the file and the
   // reason, and returns false: the caller stops there. A list is never saved
@@ -207,15 +207,21 @@ class TForm1 {
   // "Кол-во слов = " + count
   static std::string WordCountCaption(const TListBox& list);
   void Beep(unsigned kind) { platform_.beeper.MessageBeep(kind); }
+  // A box waits for the player under the normal cursor, also in the middle
+  // of a long operation (Hourglass).
   BoxAnswer Box(BoxKind kind, const std::string& text, BoxButtons buttons = BoxButtons::Ok) {
+    const BusyCursor::Waiting waiting(busy_);
     return platform_.dialogs.MessageBox(kind, text, buttons);
   }
+  // The hourglass of a long operation, lifted while a box waits.
+  BusyCursor Hourglass() { return BusyCursor(platform_.cursor, busy_); }
   Platform& platform() { return platform_; }
   PasswordStore& passwords() { return passwords_; }
 
  private:
   Platform& platform_;
   FileOps& fileOps_;
+  BusyCursor* busy_ = nullptr;  // the long operation's hourglass, while one runs
   PasswordStore passwords_;
   FolderLock folderLock_;  // held for the whole run
 

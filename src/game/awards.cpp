@@ -128,7 +128,7 @@ void TForm1::N9Click() {
   // A dictionary that may not be saved stops the step before any file changes.
   if (AutoExtend && !MayWriteOver(ListMyWord.items, LibraryPath)) return;
 
-  BusyCursor busy(platform_.cursor);
+  BusyCursor busy = Hourglass();
   if (!SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), busy)) return;
   RemoveCommonWords();
   Label2.caption = WordCountCaption(ListProg);

@@ -19,7 +19,7 @@ void TForm1::N8Click() {
 
 void TForm1::EndGame() {
   Timer1.SetEnabled(false);
-  BusyCursor busy(platform_.cursor);
+  BusyCursor busy = Hourglass();
   // A missing sound shows a box; if the game was ended meanwhile, it is over.
   const Ticket ticket = BoardTicket();
   PlayEffect(SoundOf("Victoria.wav"));

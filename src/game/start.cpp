@@ -26,7 +26,7 @@ void TForm1::ClearBoard() {
 
 void TForm1::N2Click() {
   if (Playing) return;
-  BusyCursor busy(platform_.cursor);
+  BusyCursor busy = Hourglass();
   ListMode = kListNone;
   ScanIndex = -1;
   ClearBoard();
@@ -36,6 +36,7 @@ void TForm1::N2Click() {
   Label4.caption = "00:00";
   Label4.visible = Label6.visible = Image3.visible = Label5.visible = true;
   if (WordNumber <= 0) {
+    busy.Done();  // the start stops here
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error, W("НЕ задано СЛОВО для игры !!!"));
     return;

@@ -4,7 +4,6 @@
 // edit password.
 #include <sodium.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "app/form1.h"
@@ -18,7 +17,7 @@ namespace {
 
 std::string MoveReason(int error) {
   if (error == kReplacedSince) return W("это уже не тот файл, что был при удалении");
-  return error == EEXIST ? W("файл с таким именем уже есть") : ReasonText(error);
+  return ReasonText(error);
 }
 
 std::string Shown(const std::string& path) { return PathToCp1251(path); }
@@ -156,7 +155,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   Renumbering moves(fileOps_, dir);
 
   auto failed = [&](const std::string& what, int error, const std::vector<MoveFailure>& stuck) {
-    std::string text = what + " (" + MoveReason(error) + ").";
+    std::string text = what + " (" + ReasonText(error) + ").";
     if (stuck.empty()) {
       text += W(" Слово НЕ удалено, все файлы остались как были.");
     } else {
@@ -263,7 +262,7 @@ void TForm1::RecoverDeletion() {
               W("), по нему ничего не тронуто");
       } else if (r.readError != 0) {
         why = W("не удалось прочитать файл ") + Shown(r.unreadable) +
-              " (" + ReadReasonText(r.readError) + ")";
+              " (" + ReadReasonAt(r.unreadable, r.readError) + ")";
       } else {
         why = Listed(r.failures);
       }

@@ -56,6 +56,7 @@ int main() {
   qt::MainWindow mainWindow(form);
   window = &mainWindow;
   dialogs.SetParent(&mainWindow);
+  dialogs.SetBeeper(&audio->Beeps());
   dialogs.SetBeforeBox([&] { mainWindow.Refresh(); });
   timer.SetOnTick([&] { mainWindow.Run("Timer1Timer", [&] { form.Timer1Timer(); }); });
 

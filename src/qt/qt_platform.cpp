@@ -31,22 +31,25 @@ void QtDialogs::Closed() {
   if (under && under->isVisible()) under->activateWindow();
 }
 
-BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) {
-  QMessageBox::Icon icon = QMessageBox::Information;
-  if (kind == BoxKind::Error) icon = QMessageBox::Critical;
-  if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
-  const bool withCancel = buttons == BoxButtons::OkCancel;
+int QtDialogs::ShowMessage(QMessageBox::Icon icon, const QString& text, bool withCancel) {
   // The game's title on every box: X11 would put it on an untitled box by
   // itself, Wayland leaves such a box without one.
   const QString title = parent_ ? parent_->windowTitle() : QApplication::applicationName();
-  QMessageBox box(icon, title, FromCp1251(text),
-                  withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent_);
+  QMessageBox box(icon, title, text, withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
   Opening();
   const int r = box.exec();
   Closed();
+  return r;
+}
+
+BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) {
+  QMessageBox::Icon icon = QMessageBox::Information;
+  if (kind == BoxKind::Error) icon = QMessageBox::Critical;
+  if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
+  const int r = ShowMessage(icon, FromCp1251(text), buttons == BoxButtons::OkCancel);
   // Escape and the title bar's close give Cancel; only the OK button gives OK.
   return r == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
@@ -59,10 +62,19 @@ bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, 
   box.setLabelText(FromCp1251(prompt));
   box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
   box.setTextValue(FromCp1251(text));
-  Opening();
-  const int r = box.exec();
-  Closed();
-  if (r != QDialog::Accepted) return false;
+  for (;;) {
+    Opening();
+    const int r = box.exec();
+    Closed();
+    if (r != QDialog::Accepted) return false;
+    // A letter Windows-1251 cannot hold would be lost in the word: it is
+    // refused, and the box asks again with the text as typed. A password's
+    // letters are not shown: one the code page lacks matches no password.
+    const QString letter = masked ? QString() : UnmappableLetter(box.textValue());
+    if (letter.isEmpty()) break;
+    if (beeper_ != nullptr) beeper_->MessageBeep(kBeepCriticalStop);
+    ShowMessage(QMessageBox::Critical, FromCp1251(W("Такой буквы Программа НЕ знает : ")) + letter, false);
+  }
   text = ToCp1251Word(box.textValue());
   return true;
 }

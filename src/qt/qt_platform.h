@@ -2,6 +2,7 @@
 #pragma once
 // The platform pieces for the real program: message and input boxes, the
 // editor dialogs and the About box, the timer and the busy cursor.
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -28,6 +29,8 @@ class QtDialogs : public Dialogs {
   // editor it is given and makes a passing one for any other.
   void AddEditor(EditorDialog* dialog);
   void SetAbout(TAboutBox* box);
+  // The beeps of the boxes' own refusals (a letter the game cannot keep).
+  void SetBeeper(Beeper* beeper) { beeper_ = beeper; }
 
   BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) override;
   bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,
@@ -38,9 +41,11 @@ class QtDialogs : public Dialogs {
  private:
   void Opening();
   void Closed();
+  int ShowMessage(QMessageBox::Icon icon, const QString& text, bool withCancel);
 
   QPointer<QWidget> parent_;
   std::function<void()> beforeBox_;
+  Beeper* beeper_ = nullptr;
   std::vector<QPointer<EditorDialog>> editors_;
   QPointer<TAboutBox> about_;
 };

@@ -21,10 +21,19 @@ inline QString FromUtf8(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// What the player typed, letters composed (a decomposed й is й), in UTF-8.
+inline std::string TypedUtf8(const QString& typed) {
+  return typed.normalized(QString::NormalizationForm_C).toStdString();
+}
+
 // What the player typed, as the game holds it: Windows-1251, cut to the first
 // kMaxWord bytes. A character the code page cannot hold becomes kUnmappable.
-inline std::string ToCp1251Word(const QString& typed) {
-  return ShortString(Utf8ToCp1251(typed.toStdString()));
+inline std::string ToCp1251Word(const QString& typed) { return ShortString(Utf8ToCp1251(TypedUtf8(typed))); }
+
+// The first letter among those the game keeps of typed text that Windows-1251
+// cannot hold; empty when there is none.
+inline QString UnmappableLetter(const QString& typed) {
+  return FromUtf8(FirstUnmappable(TypedUtf8(typed), kMaxWord));
 }
 
 }  // namespace furba::qt

@@ -15,12 +15,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "lists/password.h"
 #include "platform/folders.h"
 #include "words/cp1251.h"
+#include "words/reasons.h"
 #include "words/text.h"
 
 namespace {
@@ -44,6 +44,9 @@ void OnSignal(int sig) {
 }
 
 void Say(const std::string& text) { std::fputs(text.c_str(), stderr); }
+
+// The game's reason for errno, as the terminal shows it.
+std::string Reason(int error) { return furba::Cp1251ToUtf8(furba::ReasonText(error)); }
 
 // One line of standard input without its line end; false on a read error or an
 // over-long line. An end of input ends the line.
@@ -97,14 +100,14 @@ std::string GamesFolder() {
     case Problem::None:
       return f.dir;
     case Problem::NoProgramDir:
-      Say(std::string("furba-passwd: не удалось определить папку программы: ") + std::strerror(error) + "\n");
+      Say("furba-passwd: не удалось определить папку программы: " + Reason(error) + "\n");
       break;
     case Problem::NoHome:
       Say("furba-passwd: папка программы " + f.dir +
           " закрыта для записи, а папку для файлов игры не найти: не задана переменная HOME\n");
       break;
     case Problem::CannotMake:
-      Say("furba-passwd: не удалось создать папку " + f.wanted + ": " + std::strerror(f.error) + "\n");
+      Say("furba-passwd: не удалось создать папку " + f.wanted + ": " + Reason(f.error) + "\n");
       break;
   }
   return {};
@@ -120,9 +123,7 @@ const char* PasswordProblem(const std::string& typed, const std::string& passwor
   for (const char c : password) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "в пароле есть управляющие знаки";
   }
-  if (password.find(furba::kUnmappable) != std::string::npos) {
-    return "в пароле есть знаки, которых нет в кодировке Windows-1251";
-  }
+  if (!furba::FirstUnmappable(typed).empty()) return "в пароле есть знаки, которых нет в кодировке Windows-1251";
   static const std::string tooLong = "пароль длиннее " + std::to_string(furba::kMaxWord) + " знаков";
   if (password.size() > furba::kMaxWord) return tooLong.c_str();
   return nullptr;
@@ -210,7 +211,8 @@ int main(int argc, char** argv) {
   const furba::FileResult r = store.Change(password);
   Wipe(password);
   if (!r) {
-    Say("furba-passwd: не удалось записать " + store.FilePath() + ": " + std::strerror(r.error) + "\n");
+    Say("furba-passwd: не удалось записать " + store.FilePath() + ": " +
+        furba::Cp1251ToUtf8(furba::ReasonAt(store.FilePath(), r.error)) + "\n");
     return 1;
   }
   Say("Пароль записан в " + store.FilePath() + "\n");

@@ -166,6 +166,20 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
   return out;
 }
 
+std::string FirstUnmappable(std::string_view utf8, size_t limit) {
+  size_t i = 0;
+  for (size_t n = 0; i < utf8.size() && n < limit; ++n) {
+    const char32_t cp = DecodeUtf8(utf8, i);
+    unsigned char b = 0;
+    if (!UnicodeToCp1251(cp, b)) {
+      std::string letter;
+      AppendUtf8(letter, cp);
+      return letter;
+    }
+  }
+  return {};
+}
+
 std::string Utf8ToCp1251(std::string_view utf8, char unmappable) {
   std::string out;
   out.reserve(utf8.size());

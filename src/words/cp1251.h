@@ -23,6 +23,12 @@ constexpr char kUnmappable = static_cast<char>(0x98);
 std::string Cp1251ToUtf8(std::string_view cp1251);
 std::string Utf8ToCp1251(std::string_view utf8, char unmappable = kUnmappable);
 
+// The first character among the first `limit` of a UTF-8 text that
+// Windows-1251 cannot hold, as UTF-8 (a malformed sequence counts as one,
+// U+FFFD); empty when the code page holds them all. The one rule for typed
+// text: the game's input boxes refuse such a letter, and so does furba-passwd.
+std::string FirstUnmappable(std::string_view utf8, size_t limit = std::string_view::npos);
+
 // True when s is well-formed UTF-8: no stray or missing continuation bytes, no
 // overlong forms, surrogates or code points past U+10FFFF.
 bool IsValidUtf8(std::string_view s);

@@ -48,9 +48,9 @@ class FileOps {
   virtual FileResult SetOwner(int fd, uid_t owner, gid_t group);
   virtual FileResult SetMode(int fd, mode_t mode);
   // Reads a whole regular file into bytes and gives the stamp of what it
-  // read. The open never blocks (O_NONBLOCK): anything that is no regular
-  // file (a FIFO, a device, a socket) is read as missing, ENOENT, and only
-  // its stamp is given. May throw std::bad_alloc for a file too big for memory.
+  // read. The open never blocks (O_NONBLOCK): a FIFO, a device or a socket
+  // is read as missing, ENOENT, and only its stamp is given; a folder cannot
+  // be read, EISDIR. May throw std::bad_alloc for a file too big for memory.
   virtual FileResult ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp);
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "words/cp1251.h"
+#include "words/reasons.h"
 #include "words/text.h"
 
 namespace furba {
@@ -165,6 +166,10 @@ FileStamp StampOfStat(const struct stat& st) {
   return s;
 }
 
+// A read of what is no regular file: a folder cannot be read (EISDIR); a
+// FIFO, a device or a socket counts as no file (ENOENT).
+FileResult NoRegularFile(const struct stat& st) { return FileResult{S_ISDIR(st.st_mode) ? EISDIR : ENOENT}; }
+
 // Closes a descriptor when it goes out of scope, also when memory runs out.
 struct FdCloser {
   int fd;
@@ -186,7 +191,7 @@ FileResult FileOps::ReadWhole(const std::string& path, std::string& bytes, FileS
   struct stat before {};
   if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
     stamp = StampOfStat(before);
-    return FileResult{ENOENT};
+    return NoRegularFile(before);
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return FileResult{errno};
@@ -194,7 +199,7 @@ FileResult FileOps::ReadWhole(const std::string& path, std::string& bytes, FileS
   struct stat st {};
   if (::fstat(fd, &st) != 0) return FileResult{errno};
   stamp = StampOfStat(st);
-  if (!S_ISREG(st.st_mode)) return FileResult{ENOENT};
+  if (!S_ISREG(st.st_mode)) return NoRegularFile(st);
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   for (;;) {
@@ -244,50 +249,8 @@ FileOps& RealFileOps() {
   return ops;
 }
 
-std::string ReasonText(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return W("нет прав на запись");
-    case EROFS:
-      return W("диск только для чтения");
-    case ENOSPC:
-    case EDQUOT:
-      return W("на диске нет места");
-    case ENOENT:
-      return W("папка не найдена");
-    case EIO:
-      return W("ошибка ввода-вывода");
-    case EISDIR:
-      return W("это папка, а не файл");
-    case ENXIO:
-      return W("это не обычный файл");
-    case ELOOP:
-      return W("слишком много символических ссылок");
-    default:
-      return Utf8ToCp1251(std::strerror(error));
-  }
-}
-
-std::string ReadReasonText(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return W("нет прав на чтение");
-    case ENOMEM:
-      return W("не хватает памяти");
-    case ENOENT:
-      return W("файл не найден");
-    case EIO:
-    case EISDIR:
-      return ReasonText(error);
-    default:
-      return Utf8ToCp1251(std::strerror(error));
-  }
-}
-
 std::string ReadFailedText(const std::string& path, int error) {
-  return W("Не удалось прочитать файл ") + PathToCp1251(path) + " (" + ReadReasonText(error) + ").";
+  return W("Не удалось прочитать файл ") + PathToCp1251(path) + " (" + ReadReasonAt(path, error) + ").";
 }
 
 std::string ResolveCase(const std::string& path) {

@@ -4,17 +4,13 @@
 #include <string>
 
 #include "words/fileops.h"
+#include "words/reasons.h"
 #include "words/wordlist.h"
 
 namespace furba {
 
-// The system's reason for an errno, in Russian, for the game's error boxes.
-std::string ReasonText(int error);
-// The same for a read: what failed is reading («нет прав на чтение»), and a
-// file too big for memory is «не хватает памяти».
-std::string ReadReasonText(int error);
 // "Не удалось прочитать файл <path> (<reason>)." for a file that exists but
-// cannot be read.
+// cannot be read; the reason names what stands there when that is why.
 std::string ReadFailedText(const std::string& path, int error);
 
 // The path of an existing file whose name matches the last part of path without
@@ -39,8 +35,8 @@ std::string NameOf(const std::string& path);
 bool HasNoWriteBits(const std::string& path);
 
 // Reads a whole file (its name matched without regard to letter case). A
-// missing file, or one that is no regular file, gives ENOENT; memory running
-// out gives ENOMEM. Never throws.
+// missing file, or a FIFO, a device or a socket in its place, gives ENOENT; a
+// folder in its place EISDIR; memory running out ENOMEM. Never throws.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& ops = RealFileOps(),
                          FileStamp* stamp = nullptr);
 
@@ -58,9 +54,10 @@ std::string TemporaryPrefix(const std::string& name);
 // Empties the list and reads the file's lines into it (lines end at CR LF, LF or
 // CR; a last line without an end counts; byte 26 ends the text; lines are cut to
 // kMaxWord bytes; any other byte, NUL included, is kept as it is). Records in
-// list.source what was read: a missing file (or no regular file) leaves the
-// list empty and is no error; a failed read, memory running out included,
-// leaves it empty and marked Failed. Never throws.
+// list.source what was read: a missing file (or a FIFO, a device or a socket
+// in its place) leaves the list empty and is no error; a failed read, a
+// folder in the file's place and memory running out included, leaves it
+// empty and marked Failed. Never throws.
 FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops = RealFileOps());
 // Splits bytes into lines exactly as LoadWordList does.
 void ParseWordFile(std::string&& bytes, WordList& list);

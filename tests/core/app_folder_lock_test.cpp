@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 
+#include "support/as_account.h"
 #include "support/fakes.h"
 #include "words/folder_lock.h"
 #include "words/renumber.h"
@@ -95,9 +96,6 @@ int InChild(const std::function<int()>& fn) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool BecomeNobody() {
-  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-}
 
 TEST(FolderLock, AnotherProcessHoldsItUntilItIsKilled) {
   Game g;
@@ -165,7 +163,7 @@ TEST(FolderLock, NothingInTheFolderTakesTheLocksPlace) {
 // What FolderLock::Take gives, by who holds the folder and who asks.
 TEST(FolderLock, TakenByAnyAccountThatMayListTheFolder) {
   using State = FolderLock::State;
-  enum Who { kRoot, kNobody };
+  enum Who { kRoot, kPlayerAccount };
   struct Case {
     const char* name;
     Who who;
@@ -175,10 +173,10 @@ TEST(FolderLock, TakenByAnyAccountThatMayListTheFolder) {
   } cases[] = {
       {"a free folder", kRoot, 0755, false, State::kHeld},
       {"held by this account's game", kRoot, 0755, true, State::kBusy},
-      {"held by a game of another account", kNobody, 0755, true, State::kBusy},
-      {"another account's folder, free", kNobody, 0755, false, State::kHeld},
+      {"held by a game of another account", kPlayerAccount, 0755, true, State::kBusy},
+      {"another account's folder, free", kPlayerAccount, 0755, false, State::kHeld},
       {"a folder without write bits", kRoot, 0555, false, State::kHeld},
-      {"a folder this account may not list", kNobody, 0711, false, State::kNone},
+      {"a folder this account may not list", kPlayerAccount, 0711, false, State::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,13 +188,13 @@ TEST(FolderLock, TakenByAnyAccountThatMayListTheFolder) {
       ASSERT_EQ(held.Take(dir.path()), State::kHeld);
     }
     const int got = InChild([&] {
-      if (c.who == kNobody && !BecomeNobody()) return 99;
+      if (c.who == kPlayerAccount && !BecomePlayer()) return 99;
       FolderLock lock;
       const State state = lock.Take(dir.path());
       if (state == State::kNone && lock.error() != EACCES) return 98;
       return static_cast<int>(state);
     });
-    ASSERT_NE(got, 99) << "could not become nobody";
+    ASSERT_NE(got, 99) << "could not become the ordinary account";
     EXPECT_EQ(got, static_cast<int>(c.expected));
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(dir.Files(), files) << "nothing made";
@@ -208,10 +206,10 @@ TEST(FolderLock, WithoutALockTheGameSaysSoAndPlays) {
   Game g;
   WriteFolder(g.dir);
   // The player's own folder that the player may write and enter, not list.
-  ASSERT_EQ(::chown(g.dir.path().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(g.dir.path().c_str(), kPlayer, kPlayerGroup), 0);
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0300), 0);
   const int got = InChild([&] {
-    if (!BecomeNobody()) return 99;
+    if (!BecomePlayer()) return 99;
     TForm1& f = g.Start();
     if (f.StartRefused || f.ListProg.items.Count() != 2) return 1;
     const auto messages = g.dialogs.Messages();

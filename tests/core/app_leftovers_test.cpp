@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "support/as_account.h"
 #include "support/fakes.h"
 #include "words/leftovers.h"
 
@@ -100,17 +101,17 @@ TEST(Leftovers, TheStartInThePlayersFolderRemovesAHalfSeededOne) {
   g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0755), 0);  // the player may read it, not write it
   TempDir home;
-  ASSERT_EQ(::chown(home.path().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(home.path().c_str(), kPlayer, kPlayerGroup), 0);
   const std::string half = home / ".furba-k1L2m3";
   ASSERT_EQ(::mkdir(half.c_str(), 0700), 0);
   WriteAt(half + "/Library.txt", std::string(1 << 20, 'x'));
-  ASSERT_EQ(::chown(half.c_str(), 65534, 65534), 0);
-  ASSERT_EQ(::chown((half + "/Library.txt").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(half.c_str(), kPlayer, kPlayerGroup), 0);
+  ASSERT_EQ(::chown((half + "/Library.txt").c_str(), kPlayer, kPlayerGroup), 0);
   std::cout.flush();
   const pid_t pid = fork();
   if (pid == 0) {
     ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    if (!BecomePlayer()) ::_exit(99);
     TForm1& f = g.Start();
     const bool ok = f.DataDir == home / "furba/" && f.ListProg.items.Count() == 1 && !There(half) &&
                     g.dialogs.shown.empty();

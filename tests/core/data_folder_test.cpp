@@ -19,6 +19,7 @@
 #include "game_helpers.h"
 #include "lists/password.h"
 #include "platform/folders.h"
+#include "support/as_account.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 #include "words/cp1251.h"
@@ -30,8 +31,8 @@ namespace {
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-// Runs fn in a child process as an ordinary account (nobody, when this test
-// runs as root, which passes every permission check) and gives back what fn
+// Runs fn in a child process as an ordinary account (the tests' own, when this
+// test runs as root, which passes every permission check) and gives back what fn
 // returned; "child failed" when the child could not report.
 std::string AsOrdinaryAccount(const std::function<std::string()>& fn) {
   int pipeFds[2];
@@ -39,7 +40,7 @@ std::string AsOrdinaryAccount(const std::function<std::string()>& fn) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(pipeFds[0]);
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+    if (::geteuid() == 0 && !BecomePlayer()) {
       ::_exit(100);
     }
     const std::string out = fn();

@@ -170,7 +170,8 @@ std::vector<SavePath> SavePaths() {
        [](Game& g, const std::function<void()>& strike) {
          strike();
          const int error = PasswordStore(g.dir.path()).Change(C("новый")).error;
-         return error ? Strings{U(ReasonText(error))} : Strings{};
+         // As furba-passwd tells it.
+         return error ? Strings{U(ReasonAt(g.dir / PasswordStore::kFileName, error))} : Strings{};
        },
        false},
   };
@@ -268,7 +269,7 @@ void RunEdge(const SavePath& p, Edge edge, mode_t umask) {
   for (std::string line; std::getline(lines, line);) refusals.push_back(line);
 
   if (!IsLink(edge)) {
-    const std::string reason = edge == Edge::Pipe ? kNotPlainFile : kNoWriteRight;
+    const std::string reason = edge == Edge::Pipe ? kFifoNotFile : kNoWriteRight;
     ASSERT_EQ(refusals.size(), 1u);
     if (edge == Edge::Pipe && p.watched) {
       // A pipe in place of the file the list was read from is a change on disk.

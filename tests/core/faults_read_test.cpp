@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +29,7 @@
 #include <thread>
 
 #include "support/fault_ops.h"
+#include "support/as_account.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 #include "words/wordfile.h"
@@ -83,7 +85,7 @@ unsigned LastBeep(const Game& g) { return g.beeper.beeps.empty() ? 0u : g.beeper
 
 // A FIFO in a word file's place is read as missing, and is no file a save may
 // replace.
-std::string NotPlain(const std::string& path) { return SaveFailed(path, kNotPlainFile); }
+std::string NotPlain(const std::string& path) { return SaveFailed(path, kFifoNotFile); }
 
 void WriteFolder(Game& g) {
   g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"});
@@ -383,21 +385,21 @@ class FifoWatch {
   std::thread thread_;
 };
 
-// Runs `work` as the account nobody (65534) in a child process, which reports
+// Runs `work` as the tests' ordinary account (as_account.h) in a child process, which reports
 // through its exit status; the folder is handed over to that account first.
 // Gives false (and the reason) where that is impossible.
-bool AsNobody(const std::string& dir, const std::function<void()>& work, std::string& why) {
+bool AsPlayer(const std::string& dir, const std::function<void()>& work, std::string& why) {
   if (::geteuid() != 0) {
     why = "not root: cannot drop to another account";
     return false;
   }
-  for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), 65534, 65534);
-  ::chown(dir.c_str(), 65534, 65534);
+  for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), kPlayer, kPlayerGroup);
+  ::chown(dir.c_str(), kPlayer, kPlayerGroup);
   std::cout.flush();
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    const int dropped = BecomePlayer();
     if (!dropped) ::_exit(3);
     // The failures the test had before the child began are not the child's.
     const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
@@ -412,10 +414,10 @@ bool AsNobody(const std::string& dir, const std::function<void()>& work, std::st
   for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), 0, 0);
   ::chown(dir.c_str(), 0, 0);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
-    why = "cannot become nobody (65534)";
+    why = "cannot become the ordinary account " + std::to_string(kPlayer);
     return false;
   }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case failed as nobody (see above)";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case failed as the ordinary account (see above)";
   return true;
 }
 
@@ -477,7 +479,7 @@ void RunCase(const SavePath& p, Condition cond) {
   };
   if (cond == kUnreadable) {
     std::string why;
-    if (!AsNobody(g.dir.path(), body, why)) GTEST_SKIP() << why;
+    if (!AsPlayer(g.dir.path(), body, why)) GTEST_SKIP() << why;
   } else if (cond == kFifo) {
     FifoWatch watch(target);
     body();
@@ -527,6 +529,87 @@ TEST(FaultsRead, ReadReasonsSayWhatFailed) {
   }
   // Saves keep the reason of a write.
   EXPECT_EQ(U(ReasonText(EACCES)), kNoWriteRight);
+}
+
+// Every reason a box can give is Russian: no system text in English, for any
+// errno the system has, and one the table lacks is told by its number.
+TEST(FaultsRead, EveryReasonIsRussian) {
+  for (int error = 1; error < 134; ++error) {
+    for (const std::string& reason : {U(ReasonText(error)), U(ReadReasonText(error))}) {
+      SCOPED_TRACE(std::to_string(error) + ": " + reason);
+      EXPECT_FALSE(reason.empty());
+      EXPECT_TRUE(std::none_of(reason.begin(), reason.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }));
+    }
+  }
+  EXPECT_EQ(U(ReasonText(4000)), "системная ошибка 4000");
+  EXPECT_EQ(U(ReasonText(ENOTDIR)), "часть пути - не папка");
+  EXPECT_EQ(U(ReasonText(EEXIST)), "файл с таким именем уже есть");
+}
+
+// What stands in a file's place is named, whatever the errno said of it.
+TEST(FaultsRead, ReasonsNameWhatStandsInTheFilesPlace) {
+  TempDir d;
+  d.Write("file.txt", "кот\r\n");
+  fs::create_directory(d / "folder.txt");
+  ASSERT_EQ(::mkfifo((d / "fifo.txt").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", (d / "device.txt").c_str()), 0);
+  ASSERT_EQ(::symlink((d / "folder.txt").c_str(), (d / "link.txt").c_str()), 0);
+  const struct {
+    std::string name;
+    int error;
+    std::string read, write;
+  } cases[] = {
+      {"folder.txt", EISDIR, kFolderNotFile, kFolderNotFile},
+      {"FOLDER.TXT", ENOENT, kFolderNotFile, kFolderNotFile},  // its name matched without regard to case
+      {"link.txt", EISDIR, kFolderNotFile, kFolderNotFile},
+      {"fifo.txt", ENOENT, kFifoNotFile, kFifoNotFile},
+      {"fifo.txt", ENXIO, kFifoNotFile, kFifoNotFile},
+      {"device.txt", ENXIO, "это устройство, а не файл", "это устройство, а не файл"},
+      // A plain file, or nothing: the errno's own reason.
+      {"file.txt", EACCES, "нет прав на чтение", kNoWriteRight},
+      {"file.txt", ENOENT, "файл не найден", "папка не найдена"},
+      {"none.txt", ENOENT, "файл не найден", "папка не найдена"},
+      // A reason that is not about the kind is not replaced by it.
+      {"folder.txt", EACCES, "нет прав на чтение", kNoWriteRight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + std::to_string(c.error));
+    EXPECT_EQ(U(ReadReasonAt(d / c.name, c.error)), c.read);
+    EXPECT_EQ(U(ReasonAt(d / c.name, c.error)), c.write);
+  }
+  EXPECT_EQ(U(ReadFailedText(d / "folder.txt", EISDIR)), ReadFailed(d / "folder.txt", kFolderNotFile));
+}
+
+// A folder in the place of the reference list or the dictionary is a file the
+// start cannot read: told like any other, its list empty and never saved
+// over it. A FIFO there counts as no file, without a box.
+TEST(FaultsRead, StartUpTellsAFolderInAWordFilesPlace) {
+  const struct {
+    const char* file;
+    bool folder;
+  } cases[] = {{"ListWord.txt", true}, {"Library.txt", true}, {"ListWord.txt", false}, {"Library.txt", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.folder ? " a folder" : " a FIFO"));
+    Game g;
+    WriteFolder(g);
+    const std::string path = g.dir / c.file;
+    fs::remove(path);
+    if (c.folder) {
+      fs::create_directory(path);
+    } else {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    }
+    TForm1& f = g.Start();
+    if (c.folder) {
+      EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(path, kFolderNotFile)}));
+      EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+    } else {
+      EXPECT_TRUE(ErrorTexts(g).empty());
+    }
+    const WordList& list = std::string(c.file) == "ListWord.txt" ? f.ListProg.items : f.ListMyWord.items;
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.source.read, c.folder ? ListSource::Read::Failed : ListSource::Read::Missing);
+  }
 }
 
 // A failed read leaves the list empty and marked, whatever it held before.

@@ -56,6 +56,48 @@ TEST(GameStart, SetsUpTheBoardAndStartsTheClock) {
   EXPECT_EQ(g.cursor.busyCount, 1);
 }
 
+// The boxes of a game start wait for the player under the normal cursor (the
+// fake boxes fail a test that shows one under the hourglass); the hourglass
+// comes back for the rest of the start.
+TEST(GameStart, BoxesWaitUnderTheNormalCursor) {
+  const struct {
+    const char* name;
+    std::function<void(Game&)> prepare;
+    std::string box;
+    bool plays;
+  } cases[] = {
+      {"an unknown word", [](Game& g) { WriteBoard(g, "ПАРОХОД", std::nullopt); },
+       "Программе НЕ известно это Слово-Эталон !!!", true},
+      {"a saved game", [](Game& g) {
+         WriteBoard(g, "ПАРОХОД", Strings{"Ход"});
+         g.dir.WriteWords("LWU1.txt", {"Пар"});
+       },
+       kResume, true},
+      {"no track", [](Game& g) {
+         WriteBoard(g, "ПАРОХОД", Strings{"Ход"});
+         std::filesystem::remove(g.dir / "canon.mid");
+       },
+       "НЕ обнаружен файл %dCanon.mid. Музыкальное сопровождение не возможно !", true},
+      {"no word", [](Game&) {}, "НЕ задано СЛОВО для игры !!!", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g;
+    c.prepare(g);
+    TForm1& f = g.Start();
+    g.ClearRecords();
+    f.N2Click();
+    ASSERT_EQ(g.dialogs.shown.size(), 1u);
+    std::string box = c.box;
+    if (const auto at = box.find("%d"); at != std::string::npos) box.replace(at, 2, g.dir.path());
+    EXPECT_EQ(g.dialogs.shown[0].text, box);
+    EXPECT_FALSE(g.dialogs.shown[0].underHourglass);
+    EXPECT_EQ(f.Playing, c.plays);
+    EXPECT_EQ(g.cursor.busyCount, c.plays ? 2 : 1) << "the hourglass again after the box";
+    EXPECT_FALSE(g.cursor.busy);
+  }
+}
+
 TEST(GameStart, DuringAGameChangesNothing) {
   Game g;
   WriteBoard(g, "ПАРОХОД", Strings{"Ход"});

@@ -3,8 +3,10 @@
 // editing a word's program list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 
 #include "core/lists_trace.h"
@@ -428,6 +430,35 @@ TEST(ReferenceDelete, AJournalThatCannotBeReadIsToldWithTheReadsReason) {
                                       " (нет прав на чтение). Наведите порядок в файлах LWP и LWU вручную и "
                                       "сотрите файл " + journal + " !"}));
   EXPECT_TRUE(g.dir.Exists(kRenumberJournal));
+}
+
+// What stands in the journal's place is named: it is no journal, and the
+// start moves nothing.
+TEST(ReferenceDelete, AFolderOrAFifoInTheJournalsPlaceIsNamed) {
+  const struct {
+    bool folder;
+    const char* reason;
+  } cases[] = {{true, kFolderNotFile}, {false, kFifoNotFile}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Game g;
+    WriteFive(g);
+    const std::string journal = g.dir / kRenumberJournal;
+    const auto before = WordFiles(g.dir);
+    if (c.folder) {
+      std::filesystem::create_directory(journal);
+    } else {
+      ASSERT_EQ(::mkfifo(journal.c_str(), 0644), 0);
+    }
+    g.Start();
+    EXPECT_EQ(g.dialogs.Messages(),
+              (std::vector<std::string>{"В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок "
+                                        "не удалось: не удалось прочитать файл " + journal + " (" + c.reason +
+                                        "). Наведите порядок в файлах LWP и LWU вручную и сотрите файл " + journal +
+                                        " !"}));
+    std::filesystem::remove(journal);
+    EXPECT_EQ(WordFiles(g.dir), before);
+  }
 }
 
 // ---- editing a word's program list ----

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -148,6 +150,9 @@ TEST(EditPassword, DamagedSettingsFileRefusesEveryone) {
   TempDir dir;
   std::filesystem::create_directory(dir / PasswordStore::kFileName);
   EXPECT_EQ(PasswordStore(dir.path()).Check("kolbex"), PasswordStore::Verdict::Damaged);
+  TempDir fifo;
+  ASSERT_EQ(::mkfifo((fifo / PasswordStore::kFileName).c_str(), 0600), 0);
+  EXPECT_EQ(PasswordStore(fifo.path()).Check("kolbex"), PasswordStore::Verdict::Damaged);
 
   // Comments, blank lines, CR LF and blanks around the parts are fine.
   TempDir fine;
@@ -178,13 +183,52 @@ TEST(EditPassword, DamagedFileIsToldOncePerRun) {
 
 const std::string kTool = std::string(FURBA_GAME_DIR) + "/furba-passwd";
 
+// Runs a shell command with `input` on its standard input; gives its exit
+// status. The command may end before it has read its input (a refused
+// argument, a load that lets it run late): the writer then gets EPIPE and
+// goes on, where a SIGPIPE would kill the whole test. The command itself
+// runs with the default disposition of SIGPIPE.
+int RunFed(const std::string& command, const std::string& input) {
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &before);
+  int status = -1;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) == 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    ::posix_spawnattr_init(&attr);
+    sigset_t pipeSignal;
+    ::sigemptyset(&pipeSignal);
+    ::sigaddset(&pipeSignal, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&attr, &pipeSignal);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    std::string sh = "/bin/sh", c = "-c", cmd = command;
+    char* argv[] = {sh.data(), c.data(), cmd.data(), nullptr};
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attr);
+    ::close(fds[0]);
+    for (size_t done = 0; spawned == 0 && done < input.size();) {
+      const ssize_t n = ::write(fds[1], input.data() + done, input.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // EPIPE: the command has stopped reading
+      done += static_cast<size_t>(n);
+    }
+    ::close(fds[1]);
+    if (spawned == 0) ::waitpid(pid, &status, 0);
+  }
+  ::sigaction(SIGPIPE, &before, nullptr);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Runs the tool with `input` on its standard input; gives its exit status.
 int RunWithInput(const std::string& command, const std::string& input) {
-  FILE* p = ::popen((command + " 2>/dev/null").c_str(), "w");
-  if (p == nullptr) return -1;
-  std::fwrite(input.data(), 1, input.size(), p);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunFed(command + " 2>/dev/null", input);
 }
 
 TEST(PasswordTool, ReadsThePasswordFromAPipe) {
@@ -207,6 +251,8 @@ TEST(PasswordTool, RefusesUnusableInputAndChangesNothing) {
   }
   EXPECT_EQ(RunWithInput(kTool + " " + dir.path() + "/no-such-folder", "new\n"), 1);
   EXPECT_EQ(RunWithInput(kTool + " one two", "new\n"), 2);
+  // More than a pipe holds, to a tool that ends without reading it.
+  EXPECT_EQ(RunWithInput(kTool + " one two", std::string(1 << 20, 'x')), 2);
   EXPECT_EQ(dir.Read(PasswordStore::kFileName), before);
 }
 
@@ -214,11 +260,8 @@ TEST(PasswordTool, RefusesUnusableInputAndChangesNothing) {
 // what it said.
 std::pair<int, std::string> RunTelling(const std::string& folder, const std::string& input) {
   TempDir said;
-  FILE* p = ::popen((kTool + " " + folder + " 2>" + said.path() + "said").c_str(), "w");
-  if (p == nullptr) return {-1, ""};
-  std::fwrite(input.data(), 1, input.size(), p);
-  const int status = ::pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said.Read("said")};
+  const int status = RunFed(kTool + " " + folder + " 2>" + said.path() + "said", input);
+  return {status, said.Read("said")};
 }
 
 TEST(PasswordTool, RefusesWhatTheGamesBoxCannotTakeAndSaysWhy) {

@@ -118,6 +118,29 @@ TEST(TextRules, FileThere) {
   EXPECT_FALSE(FileThere(d / "dir.txt"));
 }
 
+// The first letter of typed text the code page cannot hold, among the first
+// `limit`; malformed UTF-8 counts as one (U+FFFD).
+TEST(Cp1251, FirstUnmappableLetter) {
+  const struct {
+    std::string utf8;
+    size_t limit;
+    std::string first;
+  } cases[] = {
+      {"Ёлка, 5 котов - «ура» №1", std::string::npos, ""},
+      {"", std::string::npos, ""},
+      {"züж", std::string::npos, "ü"},
+      {"жü中", std::string::npos, "ü"},
+      {"кот 😀", std::string::npos, "😀"},
+      {"\xEF\xE0", std::string::npos, "\xEF\xBF\xBD"},
+      {"жжü", 2, ""},
+      {"жжü", 3, "ü"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(FirstUnmappable(c.utf8, c.limit), c.first);
+  }
+}
+
 TEST(Cp1251, RoundTripOfEveryByte) {
   for (int b = 0; b < 256; ++b) {
     const std::string s(1, static_cast<char>(b));

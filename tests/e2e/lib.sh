@@ -27,6 +27,47 @@ e2e_init() {
 e2e_cleanup() {
   local p
   for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  if [ -n "${E2E_UID_LOCK:-}" ]; then rm -f "$E2E_UID_LOCK"; fi
+}
+
+# e2e_own_account: sets E2E_UID to an account of this run's own (its group
+# has the same number). No passwd or group entry names it, no running process
+# has it, and this shell holds a lock on its file in /tmp until it ends (the
+# file goes in e2e_cleanup), so
+# that runs at the same moment never share it, and nothing else of "our"
+# account can signal the game. The blocks of ids and their lock files are the
+# ones the core tests claim (tests/support/as_account.h).
+e2e_own_account() {
+  local first=1500000000 blocks=100000 size=8 start k id lock fd
+  start=$(( $$ % blocks ))
+  for (( k = 0; k < blocks; k++ )); do
+    id=$(( first + ((start + k) % blocks) * size ))
+    lock="/tmp/.furba-test-ids-$id.lock"
+    [ -L "$lock" ] && continue
+    exec {fd}>>"$lock" || continue
+    # A lock on a file its owner has removed on its way out is no claim.
+    if flock -n "$fd" && [ "$(stat -L -c %d:%i "/proc/$$/fd/$fd")" = "$(stat -c %d:%i "$lock" 2>/dev/null)" ] &&
+       ! e2e_ids_taken "$id" "$size"; then
+      E2E_UID=$id
+      E2E_UID_LOCK=$lock
+      return 0
+    fi
+    exec {fd}>&-
+  done
+  e2e_fail "no free block of test account ids"
+}
+
+# e2e_ids_taken FIRST N: true when a passwd or group entry names one of the
+# ids FIRST..FIRST+N-1 or a running process has one of them as a uid.
+e2e_ids_taken() {
+  local first=$1 n=$2 id
+  for (( id = first; id < first + n; id++ )); do
+    getent passwd "$id" >/dev/null && return 0
+    getent group "$id" >/dev/null && return 0
+  done
+  { cat /proc/[0-9]*/status 2>/dev/null || true; } |
+    awk -v lo="$first" -v hi="$((first + n))" \
+      '/^Uid:/ { for (i = 2; i <= 5; i++) if ($i >= lo && $i < hi) found = 1 } END { exit !found }'
 }
 
 # Milliseconds since the epoch, for deadlines.

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a player meets it: built with CPack, unpacked into a
 # scratch root (dpkg-deb -x) that is then made read-only, and played through
-# the real window under Xvfb by an ordinary account (nobody) with a HOME of its
-# own. The player's list must land, byte for byte, in that account's data
+# the real window under Xvfb by an ordinary account of this run's own (e2e_own_account)
+# with a HOME of its own. The player's list must land, byte for byte, in that account's data
 # folder (~/.local/share/furba, made at the first start and seeded with the
 # shipped word files), and nothing under the scratch root may change.
 #
@@ -51,17 +51,18 @@ chmod -R a-w "$root"
 listing() { (cd "$root" && find . -printf '%y %m %u %g %s %p %l\n' | sort && find . -type f -exec sha256sum {} + | sort -k2); }
 listing >"$E2E_SCRATCH/root.before"
 
-# ---- the player: nobody, with a HOME of its own ----
+# ---- the player: an account of its own, with a HOME of its own ----
+e2e_own_account
 home="$tmp/home"
 mkdir -m 700 "$home"
-chown 65534:65534 "$home"
+chown "$E2E_UID:$E2E_UID" "$home"
 cwd="$tmp/cwd"  # the working folder, which the account cannot write
 mkdir "$cwd"
 E2E_DIR=$cwd
 E2E_GAME="$tmp/as-player"
 cat >"$E2E_GAME" <<EOF
 #!/bin/sh
-exec setpriv --reuid=65534 --regid=65534 --clear-groups env -i HOME="$home" DISPLAY="\$DISPLAY" \
+exec setpriv --reuid=$E2E_UID --regid=$E2E_UID --clear-groups env -i HOME="$home" DISPLAY="\$DISPLAY" \
   SDL_AUDIODRIVER=dummy LANG=C.UTF-8 ASAN_OPTIONS="\${ASAN_OPTIONS:-}" LSAN_OPTIONS="\${LSAN_OPTIONS:-}" \
   UBSAN_OPTIONS="\${UBSAN_OPTIONS:-}" "$root/usr/games/furba"
 EOF
@@ -113,7 +114,7 @@ e2e_stop_game
 # ---- where the files went ----
 data="$home/.local/share/furba"
 [ -d "$data" ] || e2e_fail "no data folder $data"
-[ "$(stat -c '%a %u' "$data")" = "700 65534" ] || e2e_fail "data folder mode and owner: $(stat -c '%a %u' "$data")"
+[ "$(stat -c '%a %u' "$data")" = "700 $E2E_UID" ] || e2e_fail "data folder mode and owner: $(stat -c '%a %u' "$data")"
 exp="$E2E_SCRATCH/expected"
 mkdir -p "$exp"
 e2e_cp1251_lines "$exp/LWU1.txt" "Лес" "Треск"

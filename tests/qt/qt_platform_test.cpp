@@ -8,6 +8,7 @@
 
 #include "platform/system_ticks.h"
 #include "qt_support.h"
+#include "support/fakes.h"
 #include "words/cp1251.h"
 #include "words/text.h"
 
@@ -116,12 +117,74 @@ TEST(QtDialogsTest, InputBoxCancelKeepsTheTextAndOkCutsTo255Bytes) {
   EXPECT_TRUE(dialogs.InputBox("a", "b", text, false));
   EXPECT_EQ(text, std::string(kMaxWord, C("ж")[0]));
 
+  // A letter the code page lacks past the 255 kept is cut off with them.
   OnModal<QInputDialog>([](QInputDialog* in) {
-    in->setTextValue(QStringLiteral("ж中"));
+    in->setTextValue(QString(255, QChar(0x0436)) + QStringLiteral("ü"));
     in->accept();
   });
   EXPECT_TRUE(dialogs.InputBox("a", "b", text, false));
-  EXPECT_EQ(text, C("ж") + std::string(1, kUnmappable));
+  EXPECT_EQ(text, std::string(kMaxWord, C("ж")[0]));
+}
+
+// A letter Windows-1251 cannot hold is refused in a box that names it, and
+// the input box asks again with the text as typed; nothing of it reaches the
+// game. A decomposed letter the code page has (и + breve: й) is that letter.
+TEST(QtDialogsTest, InputBoxRefusesALetterTheCodePageLacks) {
+  const struct {
+    QString typed, letter;
+  } cases[] = {
+      {QStringLiteral("züж"), QStringLiteral("ü")},
+      {QStringLiteral("ж中"), QStringLiteral("中")},
+      {QStringLiteral("кот 😀"), QStringLiteral("😀")},
+      {QString::fromUtf8("\xD0\xB8\xCC\x86\xD1\x82 ü"), QStringLiteral("ü")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    qt::QtDialogs dialogs;
+    FakeBeeper beeper;
+    dialogs.SetBeeper(&beeper);
+    QString refusal, again;
+    OnModal<QInputDialog>([&](QInputDialog* in) {
+      in->setTextValue(c.typed);
+      OnModal<QMessageBox>([&](QMessageBox* box) {
+        refusal = box->text();
+        OnModal<QInputDialog>([&](QInputDialog* second) {
+          again = second->textValue();
+          second->setTextValue(QString::fromUtf8("\xD0\xB8\xCC\x86ок"));  // и + breve, ок
+          second->accept();
+        });
+        box->accept();
+      });
+      in->accept();
+    });
+    std::string text = C("старый");
+    EXPECT_TRUE(dialogs.InputBox(C("Новое Слово"), C("Введите Слово :"), text, false));
+    EXPECT_EQ(refusal, QStringLiteral("Такой буквы Программа НЕ знает : ") + c.letter);
+    EXPECT_EQ(again, c.typed);
+    EXPECT_EQ(beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+    EXPECT_EQ(text, C("йок"));
+  }
+  // Cancel after the refusal keeps the text the box began with.
+  qt::QtDialogs dialogs;
+  OnModal<QInputDialog>([&](QInputDialog* in) {
+    in->setTextValue(QStringLiteral("ü"));
+    OnModal<QMessageBox>([&](QMessageBox* box) {
+      OnModal<QInputDialog>([](QInputDialog* second) { second->reject(); });
+      box->accept();
+    });
+    in->accept();
+  });
+  std::string text = C("кот");
+  EXPECT_FALSE(dialogs.InputBox("a", "b", text, false));
+  EXPECT_EQ(text, C("кот"));
+  // A password's letters are never shown: one the code page lacks matches
+  // no password.
+  OnModal<QInputDialog>([](QInputDialog* in) {
+    in->setTextValue(QStringLiteral("ü"));
+    in->accept();
+  });
+  EXPECT_TRUE(dialogs.InputBox("a", "b", text, true));
+  EXPECT_EQ(text, std::string(1, kUnmappable));
 }
 
 TEST(QtTimerTest, TicksGoOnWhileABoxWaits) {

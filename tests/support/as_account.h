@@ -6,14 +6,22 @@
 // only, so that AsRoot can make a change the account could not make itself
 // (give a file to another account halfway through a game); while it does not,
 // every check treats it as the ordinary account it is.
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +29,107 @@
 
 namespace furba::test {
 
+// The ids this test process runs its accounts under: a block of kIdBlock
+// numbers of its own, far above the system's and the users' accounts. A block
+// is this process's when no passwd or group entry names any of its numbers,
+// no running process has one of them as a uid, and this process holds the
+// lock on the block's file in /tmp; the lock lasts as long as the process, so
+// that test runs at the same moment (other worktrees, CI) never share an
+// account, and no other process of "our" account can signal ours. The shell
+// tests claim blocks the same way (e2e_own_account in tests/e2e/lib.sh).
+constexpr unsigned kIdBlock = 8;
+constexpr unsigned kFirstBlockId = 1500000000;
+constexpr unsigned kBlocks = 100000;
+
+// Whether any running process has one of the uids [first, first + n).
+inline bool AnyProcessHasUid(uid_t first, unsigned n) {
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return true;  // nothing known: take no chance
+  bool found = false;
+  while (const dirent* e = ::readdir(proc)) {
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    std::ifstream status(std::string("/proc/") + e->d_name + "/status");
+    for (std::string line; !found && std::getline(status, line);) {
+      if (line.rfind("Uid:", 0) != 0) continue;
+      std::istringstream ids(line.substr(4));
+      for (unsigned long uid = 0; ids >> uid;) found = found || (uid >= first && uid < first + n);
+      break;
+    }
+    if (found) break;
+  }
+  ::closedir(proc);
+  return found;
+}
+
+inline bool IdsNamed(unsigned first, unsigned n) {
+  for (unsigned id = first; id < first + n; ++id) {
+    if (::getpwuid(id) != nullptr || ::getgrgid(id) != nullptr) return true;
+  }
+  return false;
+}
+
+// Claims a block for this process (see above) and gives its first id; the
+// search starts at a block picked by the process id. Aborts the test program
+// when no block can be had, rather than share one.
+inline unsigned ClaimIdBlock() {
+  const unsigned start = static_cast<unsigned>(::getpid()) % kBlocks;
+  for (unsigned k = 0; k < kBlocks; ++k) {
+    const unsigned first = kFirstBlockId + ((start + k) % kBlocks) * kIdBlock;
+    const std::string lock = "/tmp/.furba-test-ids-" + std::to_string(first) + ".lock";
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    // Claimed first, looked at then: a block another run has just claimed is
+    // locked, and one it ran processes under shows them. A lock on a file
+    // its owner has removed on its way out is no claim.
+    struct stat held {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::lstat(lock.c_str(), &named) != 0 ||
+        held.st_ino != named.st_ino || held.st_dev != named.st_dev || IdsNamed(first, kIdBlock) ||
+        AnyProcessHasUid(first, kIdBlock)) {
+      ::close(fd);
+      continue;
+    }
+    // The descriptor stays open, so the lock holds until this process ends;
+    // the file goes at its exit (not at a forked child's).
+    static std::string held_path;
+    static pid_t claimer = 0;
+    held_path = lock;
+    claimer = ::getpid();
+    std::atexit([] {
+      if (::getpid() == claimer) ::unlink(held_path.c_str());
+    });
+    return first;
+  }
+  std::fputs("no free block of test account ids\n", stderr);
+  std::abort();
+}
+
+struct TestIds {
+  uid_t player, stranger;
+  gid_t playerGroup, sharedGroup, strangerGroup;
+};
+
+inline const TestIds& Ids() {
+  static const TestIds ids = [] {
+    const unsigned first = ClaimIdBlock();
+    return TestIds{first, first + 1, first, first + 2, first + 1};
+  }();
+  return ids;
+}
+
 // The player's account, and another one whose files the player may not write.
-constexpr uid_t kPlayer = 65534;   // nobody
-constexpr uid_t kStranger = 65533;
+inline const uid_t kPlayer = Ids().player;
+inline const uid_t kStranger = Ids().stranger;
 // A group the player belongs to besides its own, and one it does not.
-constexpr gid_t kPlayerGroup = 65534;
-constexpr gid_t kSharedGroup = 65530;
-constexpr gid_t kStrangerGroup = 65533;
+inline const gid_t kPlayerGroup = Ids().playerGroup;
+inline const gid_t kSharedGroup = Ids().sharedGroup;
+inline const gid_t kStrangerGroup = Ids().strangerGroup;
+
+// Turns this (forked) process into the player, without other groups and
+// without a way back to root. False when the system refuses.
+inline bool BecomePlayer() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kPlayerGroup) == 0 && ::setuid(kPlayer) == 0;
+}
 
 // Why permission cases cannot run here, or empty.
 inline std::string NoAccountsHere() {

@@ -30,6 +30,8 @@ BoxAnswer FakeDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButt
   b.kind = kind;
   b.buttons = buttons;
   b.text = U(text);
+  b.underHourglass = hourglass != nullptr && *hourglass;
+  EXPECT_FALSE(b.underHourglass) << "a box waits under the hourglass: " << b.text;
   shown.push_back(b);
   if (log) log->push_back("box " + b.text);
   Wait();
@@ -51,6 +53,8 @@ bool FakeDialogs::InputBox(const std::string& caption, const std::string& prompt
   b.prompt = U(prompt);
   b.initial = U(text);
   b.masked = masked;
+  b.underHourglass = hourglass != nullptr && *hourglass;
+  EXPECT_FALSE(b.underHourglass) << "an input box waits under the hourglass: " << b.text;
   shown.push_back(b);
   Wait();
   if (inputs.empty()) return false;
@@ -186,6 +190,7 @@ Game::Game(bool withMedia) {
   effects.name = "MP1";
   music.name = "MP2";
   dialogs.log = beeper.log = effects.log = music.log = &events;
+  dialogs.hourglass = &cursor.busy;
   if (withMedia) {
     // The fake players read nothing, so the files need only exist.
     for (const char* n : {"Enter.wav", "Exit.wav", "Victoria.wav", "AblBla.wav", "Toilet.wav", "Roar.wav",

@@ -24,6 +24,7 @@ struct ShownBox {
   std::string prompt;   // input box prompt
   std::string initial;  // input box starting text
   bool masked = false;
+  bool underHourglass = false;  // the busy cursor was up while it waited
 };
 
 class FakeDialogs : public Dialogs {
@@ -43,6 +44,9 @@ class FakeDialogs : public Dialogs {
   std::vector<ShownBox> shown;
   // When set, every message box is also noted here as "box " + text (UTF-8).
   std::vector<std::string>* log = nullptr;
+  // When set, the busy cursor's state: a box that would wait for the player
+  // under the hourglass fails the running test.
+  const bool* hourglass = nullptr;
 
   BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) override;
   bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,

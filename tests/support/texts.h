@@ -54,6 +54,7 @@ inline constexpr const char kListChanged[] =
 inline constexpr const char kIoFailed[] = "ошибка ввода-вывода";
 inline constexpr const char kNoWriteRight[] = "нет прав на запись";
 inline constexpr const char kNoSpace[] = "на диске нет места";
-inline constexpr const char kNotPlainFile[] = "это не обычный файл";
+inline constexpr const char kFifoNotFile[] = "это именованный канал (FIFO), а не файл";
+inline constexpr const char kFolderNotFile[] = "это папка, а не файл";
 
 }  // namespace furba::test
