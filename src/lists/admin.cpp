@@ -257,7 +257,11 @@ void TForm1::RecoverDeletion() {
         return;
       }
       std::string why;
-      if (r.refused != Recovery::Refused::kNo) {
+      // A folder or a FIFO in the journal's place is named for what it is.
+      const std::string kind = r.refused == Recovery::Refused::kNotPlain ? KindReason(journal) : std::string();
+      if (!kind.empty()) {
+        why = W("не удалось прочитать файл ") + Shown(journal) + " (" + kind + ")";
+      } else if (r.refused != Recovery::Refused::kNo) {
         why = W("файл ") + Shown(journal) + W(" испорчен (") + JournalRefusal(r.refused) +
               W("), по нему ничего не тронуто");
       } else if (r.readError != 0) {
