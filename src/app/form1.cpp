@@ -93,6 +93,7 @@ void TForm1::FormCreate() {
   ShowSettingCaptions();
 
   if (!DataDir.empty()) RecoverDeletion();
+  AddShippedWords();
   // A file that is there but cannot be read is told, one box each; its list
   // stays empty and is never saved over it.
   const std::string listPath = PathOf("ListWord.txt");
