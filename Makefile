@@ -49,6 +49,8 @@ PREFIX ?= $(HOME)/.local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package furba_<version>_<arch>.deb, in $(BUILD).
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package furba_<version>_<arch>.deb, in build/package: built with
+# Debian's flags (dpkg-buildflags) and the last commit's time.
+package:
+	$(MAKE) build PRESET=package
+	cmake --build build/package --target package

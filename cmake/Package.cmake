@@ -14,8 +14,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "its dictionary. At the end the lists are compared with a teasing verdict,\n"
     "and the program learns the player's words. The game is in Russian.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(FURBA_PACKAGE_MAINTAINER "Furba developers <furba@example.org>"
-    CACHE STRING "The Debian package's Maintainer field")
 set(CPACK_PACKAGE_CONTACT "${FURBA_PACKAGE_MAINTAINER}")
 # The install runs with DESTDIR into CPack's staging folder, so the launcher
 # and the desktop entry name /usr, not the staging folder.
@@ -27,11 +25,20 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its window-system plugin at run time, so shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The music's sound font, the beeps' sound theme and Qt's Russian texts for
-# the standard buttons; without them the game plays on, silent where they
-# would sound and with the buttons' English texts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont, sound-theme-freedesktop, qt6-translations-l10n")
+# Qt finds its window-system plugin at run time, and the music's synthesiser
+# its General MIDI SoundFont (whichever of the two is there), so shlibdeps
+# cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, timgm6mb-soundfont | fluid-soundfont-gm")
+# Qt's Wayland plugin for a Wayland desktop, the beeps' sound theme and Qt's
+# Russian texts for the standard buttons; without them the game plays on (in
+# XWayland, silent where the beeps would sound, with the buttons' English texts).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, sound-theme-freedesktop, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Two packages of one commit are the same bytes: cpack, which reads this file
+# when it runs, packs every file with the release's time.
+if(FURBA_SOURCE_DATE_EPOCH)
+  set(FURBA_CPACK_OPTIONS ${CMAKE_BINARY_DIR}/CPackOptions.cmake)
+  file(WRITE ${FURBA_CPACK_OPTIONS} "set(ENV{SOURCE_DATE_EPOCH} ${FURBA_SOURCE_DATE_EPOCH})\n")
+  set(CPACK_PROJECT_CONFIG_FILE ${FURBA_CPACK_OPTIONS})
+endif()
 include(CPack)

@@ -93,6 +93,9 @@ void TForm1::FormCreate() {
     RemoveLeftovers();
     RecoverDeletion();
   }
+  // New shipped words change the reference list: never while a deletion's
+  // journal still waits for the list it knows.
+  if (!FileThere(PathOf(kRenumberJournal))) AddShippedWords();
   // A file that is there but cannot be read is told, one box each; its list
   // stays empty and is never saved over it.
   const std::string listPath = PathOf("ListWord.txt");

@@ -310,6 +310,12 @@ class TForm1 {
   bool TakeDataFolder();
   // Removes what a save or a first start killed half-way left behind.
   void RemoveLeftovers();
+  // At start-up, in the player's own folder: adds what the shipped lists have
+  // beyond those the folder was seeded from (a newer version's words) and says
+  // how many in one box. Nothing of the player's is taken or changed.
+  void AddShippedWords();
+  // One list of that: the entries added, or -1 when it could not be done.
+  int AddShippedWordsTo(std::string_view name, bool sorted);
   bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
 
   // ---- sound (src/app, src/settings) private state ----

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 #include <vector>
 
 #include "words/leftovers.h"
+#include "platform/shipped.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
@@ -26,28 +26,6 @@ bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() 
 std::string WithoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
-}
-
-// "LWP" + a number without leading zeros + ".txt", as ProgramListName gives.
-bool IsProgramListName(std::string_view name) {
-  if (name.size() < 8 || name.substr(0, 3) != "LWP" || name.substr(name.size() - 4) != ".txt") return false;
-  const std::string_view digits = name.substr(3, name.size() - 7);
-  if (digits.size() > 9 || digits.front() == '0') return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-std::vector<std::string> ShippedNames(const std::string& from) {
-  std::vector<std::string> names{"ListWord.txt", "Library.txt"};
-  if (DIR* d = ::opendir(from.c_str())) {
-    while (const dirent* e = ::readdir(d)) {
-      if (IsProgramListName(e->d_name)) names.emplace_back(e->d_name);
-    }
-    ::closedir(d);
-  }
-  return names;
 }
 
 // Writes bytes to a new file; EEXIST when a file of that name is there.
@@ -149,8 +127,14 @@ FileResult SeedDataFolder(const std::string& from, const std::string& to) {
     if (!FileThere(src + name)) continue;
     std::string bytes;
     if (const FileResult r = ReadFileBytes(src + name, bytes); !r) return r;
-    const FileResult r = WriteNewFile(dst + name, bytes);
-    if (!r && r.error != EEXIST) return r;
+    // The two lists are also kept as seeded: a later version adds to the
+    // player's lists what it ships beyond them.
+    const bool kept = name == kReferenceListName || name == kDictionaryName;
+    for (const std::string& copy : {name, kept ? SeededCopyName(name) : std::string()}) {
+      if (copy.empty()) continue;
+      const FileResult r = WriteNewFile(dst + copy, bytes);
+      if (!r && r.error != EEXIST) return r;
+    }
   }
   return {};
 }
@@ -162,7 +146,11 @@ DataFolder ChooseDataFolder(const std::string& programDir, const DataEnv& env) {
     return f;
   }
   f.dir = programDir;
-  if (::faccessat(AT_FDCWD, programDir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return f;
+  // A shared installation is never written, whoever plays; a build or a
+  // per-user installation is, where this account may.
+  if (!SharedInstall(programDir) && ::faccessat(AT_FDCWD, programDir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
+    return f;
+  }
 
   std::string base;
   if (IsAbsolute(env.xdgDataHome)) {

@@ -3,11 +3,14 @@
 // Where the game's files live. The program folder holds the executable, the
 // shipped word files, sounds and music. The word files and the password file
 // live in the data folder, which one rule decides once at start-up:
-//   - the program folder, when this account may write it (a build or an
-//     install under the player's home);
-//   - otherwise the player's own folder, $XDG_DATA_HOME/furba, by default
-//     ~/.local/share/furba. It is made at its first use (mode 0700) and seeded
-//     with copies of the shipped ListWord.txt, Library.txt and LWP files.
+//   - the program folder, for a build or a per-user installation, when this
+//     account may write it;
+//   - otherwise, and always for an installation shared by every account (its
+//     program folder carries the mark, see platform/shipped.h), the player's
+//     own folder, $XDG_DATA_HOME/furba, by default ~/.local/share/furba. It is
+//     made at its first use (mode 0700) and seeded with copies of the word
+//     files the build shipped (its list of them, never whatever lies in the
+//     program folder), and a copy of the two shipped lists as seeded.
 // Sounds and music are always read from the program folder.
 #include <string>
 
@@ -51,9 +54,10 @@ struct DataFolder {
 // nothing half-seeded.
 DataFolder ChooseDataFolder(const std::string& programDir, const DataEnv& env);
 
-// Copies the shipped word files (ListWord.txt, Library.txt, LWP<n>.txt) from
-// one folder into another, each only where the target has no file of that
-// name. A shipped file that is missing is skipped.
+// Copies the shipped word files (those the program folder's list of shipped
+// files names) from one folder into another, each only where the target has
+// no file of that name, and keeps the copies of the shipped ListWord.txt and
+// Library.txt as seeded. A shipped file that is missing is skipped.
 FileResult SeedDataFolder(const std::string& from, const std::string& to);
 
 }  // namespace furba

@@ -20,6 +20,7 @@
 #include "lists/password.h"
 #include "platform/folders.h"
 #include "support/as_account.h"
+#include "platform/shipped.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 #include "words/cp1251.h"
@@ -63,7 +64,8 @@ unsigned ModeOf(const std::string& path) {
 }
 
 // A scratch tree every account can enter: a program folder with the shipped
-// word files (and one player's list and a sound, which are not seeded).
+// word files and their list (and a stored list left by a game, a player's
+// list and a sound, which are not seeded).
 struct Tree {
   TempDir root;
   std::string prog = root / "prog/";
@@ -82,6 +84,10 @@ struct Tree {
     WriteFile("LWP2.txt", C("Электрик\r\n"));
     WriteFile("LWU1.txt", C("Дох\r\n"));
     WriteFile("Enter.wav", "x");
+    WriteFile("furba-shipped.list", Sha256Hex(root.Read("prog/ListWord.txt")) + "  ListWord.txt\n" +
+                                        Sha256Hex(root.Read("prog/Library.txt")) + "  Library.txt\n" +
+                                        Sha256Hex(root.Read("prog/LWP1.txt")) + "  LWP1.txt\n" +
+                                        std::string(64, '0') + "  ../LWU1.txt\n");
     ReadOnly(true);
   }
   void WriteFile(const std::string& name, const std::string& bytes) const {
@@ -108,6 +114,11 @@ std::string Summary(const DataFolder& f, const std::string& root) {
          " problem=" + std::to_string(static_cast<int>(f.problem)) + " wanted=" + local(f.wanted) +
          " error=" + std::to_string(f.error);
 }
+
+// What seeding makes: the files the list of shipped files names, and the copies
+// of the two shipped lists; never LWP2.txt, which lies there unshipped.
+const Strings kSeeded = {"LWP1.txt", "Library.txt", "ListWord.txt", "furba-shipped-Library.txt",
+                         "furba-shipped-ListWord.txt"};
 
 TEST(DataFolder, OneRuleBetweenTheProgramFolderAndThePlayersOwn) {
   const std::string none = std::to_string(static_cast<int>(DataFolder::Problem::None));
@@ -153,8 +164,11 @@ TEST(DataFolder, OneRuleBetweenTheProgramFolderAndThePlayersOwn) {
       Strings names;
       for (const auto& e : fs::directory_iterator(t.root / own)) names.push_back(e.path().filename());
       std::sort(names.begin(), names.end());
-      EXPECT_EQ(names, (Strings{"LWP1.txt", "LWP2.txt", "Library.txt", "ListWord.txt"}));
-      for (const auto& n : names) EXPECT_EQ(t.root.Read(own + n), t.root.Read("prog/" + n)) << n;
+      EXPECT_EQ(names, kSeeded);
+      for (const auto& n : names) {
+        const std::string shipped = n.rfind("furba-shipped-", 0) == 0 ? n.substr(14) : n;
+        EXPECT_EQ(t.root.Read(own + n), t.root.Read("prog/" + shipped)) << n;
+      }
     }
     // Nothing is made where the rule did not choose it.
     if (!c.seeded) {
@@ -191,8 +205,39 @@ TEST(DataFolder, SeedingNeverOverwrites) {
   t.WriteFile("LWP01.txt", "not a list name");
   EXPECT_EQ(SeedDataFolder(t.prog, to.path()).error, 0);
   EXPECT_EQ(to.Read("ListWord.txt"), "mine");
-  EXPECT_EQ(to.Files(), (Strings{"LWP1.txt", "LWP2.txt", "Library.txt", "ListWord.txt"}));
+  EXPECT_EQ(to.Files(), (Strings{"LWP1.txt", "Library.txt", "ListWord.txt", "furba-shipped-Library.txt",
+                                  "furba-shipped-ListWord.txt"}));
   EXPECT_EQ(to.Read("Library.txt"), t.root.Read("prog/Library.txt"));
+}
+
+TEST(DataFolder, WithoutAListOfShippedFilesOnlyTheTwoListsAreSeeded) {
+  Tree t;
+  t.ReadOnly(false);
+  ::unlink((t.prog + "furba-shipped.list").c_str());
+  TempDir to;
+  EXPECT_EQ(SeedDataFolder(t.prog, to.path()).error, 0);
+  EXPECT_EQ(to.Files(), (Strings{"Library.txt", "ListWord.txt", "furba-shipped-Library.txt",
+                                  "furba-shipped-ListWord.txt"}));
+}
+
+// A shared installation's program folder is never the data folder, whoever
+// plays and whether or not they may write it; root is the account that may.
+TEST(DataFolder, ASharedInstallationKeepsEveryAccountsFilesInItsOwnFolder) {
+  for (const bool asRoot : {true, false}) {
+    SCOPED_TRACE(asRoot ? "root" : "an ordinary account");
+    Tree t;
+    t.ReadOnly(false);
+    t.WriteFile(std::string(kSharedInstallMark), "");
+    const DataEnv env{t.root / "xdg", ""};
+    const auto before = FolderSnapshot(t.prog);
+    auto choose = [&] { return Summary(ChooseDataFolder(t.prog, env), t.root.path()); };
+    EXPECT_EQ(asRoot ? choose() : AsOrdinaryAccount(choose), "dir=xdg/furba/ own=1 problem=0 wanted= error=0");
+    Strings names;
+    for (const auto& e : fs::directory_iterator(t.root / "xdg/furba")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, kSeeded);
+    EXPECT_EQ(FolderSnapshot(t.prog), before);
+  }
 }
 
 TEST(DataFolder, UnknownProgramFolderChoosesNothing) {

@@ -4,12 +4,16 @@
 # configured with) and checks what a desktop expects:
 # a self-contained, writable program folder, a launcher, a valid .desktop
 # entry, the icons and valid AppStream metainfo. A reinstall keeps word files.
+# An install under the installing account's home is that account's own; any
+# other prefix is shared by every account and carries the mark that says so.
 set -euo pipefail
 build=$1
 scratch=$2
 rm -rf "$scratch"
+mkdir -p "$scratch"
 prefix="$scratch/prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# The scratch folder stands for the installing account's home.
+HOME="$scratch" cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
 game="$prefix/lib/furba"
@@ -18,6 +22,10 @@ for f in ListWord.txt Library.txt LICENSE Enter.wav Exit.wav Victoria.wav AblBla
          canon.mid gmanutcr.mid gmarag.mid gmconcer.mid gmmviol.mid gmviolin.mid; do
   [ -f "$game/$f" ] || fail "missing $f in the program folder"
 done
+[ -f "$game/furba-shipped.list" ] || fail "no list of the shipped files"
+grep -qx "$(sha256sum <"$game/Library.txt" | cut -d' ' -f1)  Library.txt" "$game/furba-shipped.list" ||
+  fail "the list of shipped files lacks Library.txt's digest"
+[ ! -e "$game/furba-shared-install" ] || fail "an install under the home is marked as shared"
 [ "$(readlink -f "$prefix/bin/furba")" = "$(readlink -f "$game/furba")" ] || fail "bin/furba does not lead to the game"
 desktop="$prefix/share/applications/furba.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
@@ -51,6 +59,8 @@ DESTDIR="$scratch/usr-staged" cmake --install "$build" --prefix /usr >/dev/null
 usr_desktop="$scratch/usr-staged/usr/share/applications/furba.desktop"
 [ "$(exec_of "$usr_desktop")" = /usr/games/furba ] || fail "/usr: Exec=$(exec_of "$usr_desktop")"
 [ "$(readlink "$scratch/usr-staged/usr/games/furba")" = ../lib/furba/furba ] || fail "/usr: the launcher link"
+[ -f "$scratch/usr-staged/usr/lib/furba/furba-shared-install" ] || fail "/usr: not marked as shared"
+[ -f "$staged/opt/furba-test/lib/furba/furba-shared-install" ] || fail "/opt: not marked as shared"
 for s in 32 48 64 128; do
   [ -f "$prefix/share/icons/hicolor/${s}x${s}/apps/furba.png" ] || fail "icon ${s}px"
 done
@@ -59,6 +69,11 @@ appstreamcli validate --no-net "$prefix/share/metainfo/io.github.furba.Furba.met
 
 # A reinstall must not overwrite what the game has learnt.
 printf 'Кот\r\n' > "$game/Library.txt"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+HOME="$scratch" cmake --install "$build" --prefix "$prefix" >/dev/null
 [ "$(cat "$game/Library.txt")" = "$(printf 'Кот\r\n')" ] || fail "reinstall overwrote Library.txt"
+# A shared install holds no player's words: its word files are the shipped ones.
+shared="$scratch/usr-staged/usr/lib/furba"
+printf 'Кот\r\n' > "$shared/Library.txt"
+DESTDIR="$scratch/usr-staged" cmake --install "$build" --prefix /usr >/dev/null
+cmp -s "$shared/Library.txt" "$(dirname "$0")/../../data/Library.txt" || fail "a shared reinstall kept an old Library.txt"
 echo "install: 1 passed, 0 failed"
