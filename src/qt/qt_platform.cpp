@@ -35,11 +35,11 @@ BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButton
   QMessageBox::Icon icon = QMessageBox::Information;
   if (kind == BoxKind::Error) icon = QMessageBox::Critical;
   if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
-  const bool withCancel = buttons == BoxButtons::OkCancel;
+  const bool withCancel = buttons != BoxButtons::Ok;
   QMessageBox box(icon, QString(), FromCp1251(text),
                   withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
+  box.setDefaultButton(buttons == BoxButtons::OkCancelDefaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
   box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
   Opening();
   const int r = box.exec();

@@ -15,6 +15,7 @@
 
 #include "words/cp1251.h"
 #include "words/text.h"
+#include "words/versions.h"
 
 namespace furba {
 namespace {
@@ -368,12 +369,13 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& o
   return r;
 }
 
-FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops) {
+FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops, FileVersions* versions) {
   list.Clear();
   ListSource source;
   source.path = path;
   std::string bytes;
   FileResult r = ReadFileBytes(path, bytes, ops, &source.stamp);
+  if (versions) versions->Read(path, r, bytes, source.stamp);
   if (r) {
     try {
       ParseWordFile(std::move(bytes), list);

@@ -8,6 +8,8 @@
 
 namespace furba {
 
+class FileVersions;
+
 // The system's reason for an errno, in Russian, for the game's error boxes.
 std::string ReasonText(int error);
 // The same for a read: what failed is reading («нет прав на чтение»), and a
@@ -53,8 +55,10 @@ std::string PlayerListName(int n);
 // kMaxWord bytes; any other byte, NUL included, is kept as it is). Records in
 // list.source what was read: a missing file (or no regular file) leaves the
 // list empty and is no error; a failed read, memory running out included,
-// leaves it empty and marked Failed. Never throws.
-FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops = RealFileOps());
+// leaves it empty and marked Failed. With `versions`, the version read (or
+// the failure) is recorded there too. Never throws.
+FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops = RealFileOps(),
+                        FileVersions* versions = nullptr);
 // Splits bytes into lines exactly as LoadWordList does.
 void ParseWordFile(std::string&& bytes, WordList& list);
 
