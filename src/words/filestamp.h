@@ -9,8 +9,9 @@
 
 namespace furba {
 
-// The file's identity and the marks of a change: device, inode, size and the
-// modification time to the nanosecond. `exists` false: nothing was there.
+// The file's identity and the marks of a change: device, inode, size, and the
+// modification and status-change times to the nanosecond (a program can set
+// the first back, never the second). `exists` false: nothing was there.
 struct FileStamp {
   bool exists = false;
   uint64_t device = 0;
@@ -18,6 +19,8 @@ struct FileStamp {
   int64_t size = 0;
   int64_t mtimeSec = 0;
   int64_t mtimeNsec = 0;
+  int64_t ctimeSec = 0;
+  int64_t ctimeNsec = 0;
   bool operator==(const FileStamp&) const = default;
 };
 

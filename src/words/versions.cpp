@@ -96,10 +96,13 @@ std::string FileVersions::DigestNow(const std::string& path, FileOps& ops, int* 
 FileVersions::Now FileVersions::Compare(const std::string& path, FileOps& ops, std::string* digest) {
   if (digest) digest->clear();
   const FileVersion* known = Known(path);
-  if (known == nullptr) return Now::Unknown;
-  if (known->kind == FileVersion::Kind::Failed) return Now::Unread;
+  if (known != nullptr && known->kind == FileVersion::Kind::Failed) return Now::Unread;
   int error = 0;
   std::string now = DigestNow(path, ops, &error);
+  if (known == nullptr) {
+    if (digest) *digest = std::move(now);
+    return Now::Unknown;
+  }
   if (error != 0) return Now::Unread;
   if (now.empty()) return Now::Gone;
   const bool same = known->kind == FileVersion::Kind::Whole && known->digest == now;

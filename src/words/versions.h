@@ -55,7 +55,7 @@ class FileVersions {
   };
   // Reads the file only when its stamp differs from the known one; a read
   // that finds the same bytes keeps the new stamp. `digest` (if given) gets
-  // the digest of the file now, when it is there and was read or known.
+  // the digest of the file now, "" when there is none or it cannot be read.
   Now Compare(const std::string& path, FileOps& ops, std::string* digest = nullptr);
   // The digest of the file now (read when its stamp is not the known one);
   // "" when there is none or it cannot be read, with its errno in `error`.

@@ -163,6 +163,8 @@ FileStamp StampOfStat(const struct stat& st) {
   s.size = static_cast<int64_t>(st.st_size);
   s.mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
   s.mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  s.ctimeSec = static_cast<int64_t>(st.st_ctim.tv_sec);
+  s.ctimeNsec = static_cast<int64_t>(st.st_ctim.tv_nsec);
   return s;
 }
 

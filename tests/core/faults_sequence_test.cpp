@@ -54,16 +54,16 @@ TEST(FaultsSequence, AwardsAfterARenumberingNeverWriteAnotherWordsFiles) {
             Strings{kListChanged});
   EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"Свой"});
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
-  // Nor for the game's own word under its new number: the board shows the
-  // reference list, the game's program words are gone from it.
+  // The game's own word under its new number: its files moved with it, and
+  // the step shows the game's program words again in place of the list.
   Click(f, 0);
   g.ClearRecords();
   f.N9Click();
-  EXPECT_EQ(g.dialogs.Messages(),
-            Strings{kListChanged});
-  EXPECT_FALSE(g.dir.Exists("LWP1.txt"));
+  EXPECT_EQ(g.dialogs.Messages(), Strings{kSure});
+  EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), Strings{"Пар"});
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Пар"});
   EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"Свой"});
+  EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
 }
 
 TEST(FaultsSequence, AwardsAfterTheGamesWordWasDeleted) {
@@ -86,36 +86,39 @@ TEST(FaultsSequence, AwardsAfterTheGamesWordWasDeleted) {
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
 }
 
-// After a game the player looks at the reference list (F9) and chooses the
-// same word again: the list on screen is the reference list now, not the
-// program's words of the game. The awards step would take the player's words
-// out of it as "found by both", and the next click would then choose by the
-// wrong line numbers.
-TEST(FaultsSequence, NoAwardsOverTheReferenceList) {
-  Game g;
-  g.dir.WriteWords("ListWord.txt", {"ДОХ", "ПАРОХОД", "ХОД"});
-  g.dir.WriteWords("LWP2.txt", {"Пар"});
-  TForm1& f = g.Start();
-  f.N14Click();
-  Click(f, 1);
-  f.N2Click();
-  g.Enter("дох");
-  g.Enter("ход");
-  f.N8Click();
-  const std::string stored = g.dir.Read("LWP2.txt");
-  f.N14Click();
-  Click(f, 1);
-  g.ClearRecords();
-  f.N9Click();
-  EXPECT_EQ(g.dialogs.Messages(),
-            Strings{kListChanged});
-  EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ДОХ", "ПАРОХОД", "ХОД"}));
-  EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Дох", "Ход"}));
-  EXPECT_EQ(g.dir.Read("LWP2.txt"), stored);
-  // Every line still chooses its own word.
-  Click(f, 2);
-  EXPECT_EQ(f.WordNumber, 3);
-  EXPECT_EQ(U(f.Label1.caption), "ХОД");
+// After a game the player looks at the reference list (F9), with or without
+// choosing the same word again: the awards step first shows the game's
+// program words again, takes the common words out of them rather than out of
+// the reference list, and clicks no longer choose by the list's lines.
+TEST(FaultsSequence, AwardsOverTheReferenceListShowTheGamesWordsFirst) {
+  for (bool chooseAgain : {false, true}) {
+    SCOPED_TRACE(chooseAgain ? "the same word chosen again" : "nothing chosen");
+    Game g;
+    g.dir.WriteWords("ListWord.txt", {"ДОХ", "ПАРОХОД", "ХОД"});
+    g.dir.WriteWords("LWP2.txt", {"Пар", "Род"});
+    TForm1& f = g.Start();
+    f.N14Click();
+    Click(f, 1);
+    f.N2Click();
+    g.Enter("дох");
+    g.Enter("пар");
+    f.N8Click();
+    ASSERT_EQ(Game::Items(f.ListProg), (Strings{"Пар", "Род"}));
+    f.N14Click();
+    if (chooseAgain) Click(f, 1);
+    f.N8Click();
+    g.ClearRecords();
+    f.N9Click();
+    EXPECT_EQ(g.dialogs.Messages(), Strings{kSure});
+    EXPECT_EQ(Game::Items(f.ListProg), Strings{"Род"});
+    EXPECT_EQ(Game::Items(f.ListUser), Strings{"Дох"});
+    EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), (Strings{"Дох", "Пар", "Род"}));
+    EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), (Strings{"Дох", "Пар"}));
+    EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (Strings{"ДОХ", "ПАРОХОД", "ХОД"}));
+    // A click in the program's words chooses nothing.
+    Click(f, 0);
+    EXPECT_EQ(U(f.Label1.caption), "ПАРОХОД");
+  }
 }
 
 }  // namespace
