@@ -713,7 +713,9 @@ TEST(FaultsRead, AFileChangedOnDiskIsNeverLost) {
       }
       EXPECT_TRUE(asked);
       for (const ShownBox& b : g.dialogs.shown) {
-        if (b.text == question) EXPECT_EQ(b.buttons, BoxButtons::OkCancelDefaultCancel);
+        if (b.text == question) {
+          EXPECT_EQ(b.buttons, BoxButtons::OkCancelDefaultCancel);
+        }
       }
       Files expected = before;
       expected[p.file] = theirs;

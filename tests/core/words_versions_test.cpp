@@ -129,9 +129,9 @@ TEST(FileVersions, OnlyOtherBytesAreAChange) {
     const std::string path = c.then(d, versions);
     std::string digest;
     EXPECT_EQ(versions.Compare(path, RealFileOps(), &digest), c.now);
-    if (c.now == Now::Same) EXPECT_EQ(digest, versions.Known(path)->digest);
     // A file found with the same bytes is known by its new stamp: no read next time.
     if (c.now == Now::Same) {
+      EXPECT_EQ(digest, versions.Known(path)->digest);
       FaultOps ops;
       ops.before = [](const FsCall& call) { return call.kind == "read" ? EIO : 0; };
       EXPECT_EQ(versions.Compare(path, ops), Now::Same);
