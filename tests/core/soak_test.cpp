@@ -565,6 +565,11 @@ class Soak {
       EXPECT_LE(static_cast<int64_t>(Seconds(form)) * 1000, static_cast<int64_t>(sinceStart));
     }
     EXPECT_FALSE(g_.cursor.busy);
+    // Nobody else writes the folder: the game's own reads, saves and renames
+    // never look like another program's change.
+    for (const ShownBox& b : g_.dialogs.shown) {
+      EXPECT_EQ(b.text.find("изменила другая программа"), std::string::npos) << Trail();
+    }
   }
 
   uint32_t seed_;
