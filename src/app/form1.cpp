@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/reports.h"
 #include "words/cp1251.h"
 #include "words/text.h"
@@ -205,7 +208,13 @@ bool TForm1::MayWriteOver(const std::string& path, SaveOf of, BusyCursor* busy) 
 
 TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* busy) {
   std::string digest;
-  const FileVersions::Now now = versions_.Compare(path, fileOps_, &digest);
+  FileVersions::Now now = versions_.Compare(path, fileOps_, &digest);
+  // A file this account may no longer write is refused by the save itself,
+  // with its reason; one it may write but not read is not written blind.
+  if (now == FileVersions::Now::Unreadable) {
+    now = ::faccessat(AT_FDCWD, ResolveCase(path).c_str(), W_OK, AT_EACCESS) == 0 ? FileVersions::Now::Unread
+                                                                                 : FileVersions::Now::Same;
+  }
   if (now == FileVersions::Now::Unread) {
     if (busy) busy->Done();
     ReportError(W("Файл ") + PathToCp1251(path) +

@@ -55,7 +55,10 @@ bool TForm1::SaveGrown(WordList& list, const std::string& path, const std::strin
   }
   std::string now;
   const FileVersions::Now seen = versions_.Compare(path, fileOps_, &now);
-  if (seen == FileVersions::Now::Unread) return MayWriteOver(path, SaveOf::Board, &busy);
+  if (seen == FileVersions::Now::Unread || seen == FileVersions::Now::Unreadable) {
+    if (!MayWriteOver(path, SaveOf::Board, &busy)) return false;
+    now.clear();  // a file it may not read, it may not write either: the save says why
+  }
   if (!now.empty() && now != baseDigest) {
     // Changed since the list was built on it: its words as they now are,
     // plus the ones this run added. Words the other side removed stay
@@ -174,9 +177,12 @@ void TForm1::N9Click() {
   }
   // A dictionary whose file could not be read stops the step before any file
   // changes.
-  if (AutoExtend && versions_.Compare(LibraryPath, fileOps_) == FileVersions::Now::Unread &&
-      !MayWriteOver(LibraryPath)) {
-    return;
+  if (AutoExtend) {
+    const FileVersions::Now library = versions_.Compare(LibraryPath, fileOps_);
+    if ((library == FileVersions::Now::Unread || library == FileVersions::Now::Unreadable) &&
+        !MayWriteOver(LibraryPath)) {
+      return;
+    }
   }
 
   BusyCursor busy(platform_.cursor);

@@ -103,7 +103,7 @@ FileVersions::Now FileVersions::Compare(const std::string& path, FileOps& ops, s
     if (digest) *digest = std::move(now);
     return Now::Unknown;
   }
-  if (error != 0) return Now::Unread;
+  if (error != 0) return Now::Unreadable;
   if (now.empty()) return Now::Gone;
   const bool same = known->kind == FileVersion::Kind::Whole && known->digest == now;
   if (digest) *digest = std::move(now);

@@ -51,7 +51,8 @@ class FileVersions {
     Same,     // the known version, or other metadata and the same bytes
     Gone,     // no file now (or nothing that is a plain file)
     Changed,  // other bytes than the known version
-    Unread,   // the last read failed, or the file cannot be read now
+    Unread,   // the last read failed: never to be written over
+    Unreadable,  // known, but the file cannot be read now to tell
   };
   // Reads the file only when its stamp differs from the known one; a read
   // that finds the same bytes keeps the new stamp. `digest` (if given) gets
