@@ -307,6 +307,15 @@ class TForm1 {
   // Shows the last game's revealed program list again in place of the
   // reference list.
   void ShowGameList();
+  // With auto-extension on, the dictionary's file cannot be read: its box
+  // has told so.
+  bool DictionaryUnsaveable();
+  // The awards' learning into the dictionary and its save (merged with the
+  // file as it now is); false after its box when the save failed.
+  bool LearnIntoDictionary(BusyCursor& busy);
+  // Saves ListBuf as the word's program list, merged with the file as it now
+  // is when that changed since the game read it.
+  void SaveProgramList(int32_t number, BusyCursor& busy);
   void RemoveCommonWords();
   // Adds the player's words that `target` lacks, in capitalised form; gives
   // the words added.

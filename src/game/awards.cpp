@@ -154,6 +154,48 @@ void Unlearn(WordList& list, const std::vector<std::string>& added) {
 
 }  // namespace
 
+bool TForm1::DictionaryUnsaveable() {
+  if (!AutoExtend) return false;
+  const FileVersions::Now library = versions_.Compare(LibraryPath, fileOps_);
+  return (library == FileVersions::Now::Unread || library == FileVersions::Now::Unreadable) &&
+         !MayWriteOver(LibraryPath);
+}
+
+bool TForm1::LearnIntoDictionary(BusyCursor& busy) {
+  const std::vector<std::string> learnt = Learn(ListMyWord.items);
+  if (learnt.empty()) return true;
+  std::unordered_set<std::string> learntKeys;
+  for (const std::string& w : learnt) learntKeys.insert(ComparisonForm(w));
+  const auto inBase = [&](std::string_view key) { return learntKeys.count(std::string(key)) == 0; };
+  // A dictionary that could not be saved keeps what its file holds, so that
+  // a repeated step learns the words again and saves them.
+  if (!SaveGrown(ListMyWord.items, LibraryPath, libraryBase_, inBase, busy)) {
+    Unlearn(ListMyWord.items, learnt);
+    return false;
+  }
+  if (const FileVersion* saved = versions_.Known(LibraryPath)) libraryBase_ = saved->digest;
+  return true;
+}
+
+void TForm1::SaveProgramList(int32_t number, BusyCursor& busy) {
+  const std::string path = PathOf(ProgramListName(number));
+  std::unordered_set<std::string> stored;
+  bool storedKnown = false;
+  const auto inBase = [&](std::string_view key) {
+    if (!storedKnown) {
+      WordList base;
+      ParseWordFile(std::string(lastGame_.storedList), base);
+      for (int i = 0; i < base.Count(); ++i) stored.insert(ComparisonForm(base.View(i)));
+      storedKnown = true;
+    }
+    return stored.count(std::string(key)) != 0;
+  };
+  if (!SaveGrown(ListBuf.items, path, lastGame_.storedDigest, inBase, busy)) return;
+  // The stored list changed, by this step: what a second run builds on.
+  lastGame_.storedList = WordFileBytes(ListBuf.items);
+  if (const FileVersion* saved = versions_.Known(path)) lastGame_.storedDigest = saved->digest;
+}
+
 void TForm1::N9Click() {
   if (Playing) return;
   ListMode = kListNone;
@@ -175,15 +217,9 @@ void TForm1::N9Click() {
     if (!Playing) RefuseAwards();
     return;
   }
-  // A dictionary whose file could not be read stops the step before any file
+  // A dictionary whose file cannot be read stops the step before any file
   // changes.
-  if (AutoExtend) {
-    const FileVersions::Now library = versions_.Compare(LibraryPath, fileOps_);
-    if ((library == FileVersions::Now::Unread || library == FileVersions::Now::Unreadable) &&
-        !MayWriteOver(LibraryPath)) {
-      return;
-    }
-  }
+  if (DictionaryUnsaveable()) return;
 
   BusyCursor busy(platform_.cursor);
   if (!SaveList(ListUser.items, PathOf(PlayerListName(number)), SaveOf::Board, &busy)) return;
@@ -193,39 +229,9 @@ void TForm1::N9Click() {
   Label3.caption = WordCountCaption(ListUser);
   if (!ListUser.items.Empty()) {
     if (UseExperience) Learn(ListBuf.items);
-    if (AutoExtend) {
-      const std::vector<std::string> learnt = Learn(ListMyWord.items);
-      if (!learnt.empty()) {
-        std::unordered_set<std::string> learntKeys;
-        for (const std::string& w : learnt) learntKeys.insert(ComparisonForm(w));
-        const auto inBase = [&](std::string_view key) { return learntKeys.count(std::string(key)) == 0; };
-        // A dictionary that could not be saved keeps what its file holds, so
-        // that a repeated step learns the words again and saves them.
-        if (!SaveGrown(ListMyWord.items, LibraryPath, libraryBase_, inBase, busy)) {
-          return Unlearn(ListMyWord.items, learnt);
-        }
-        if (const FileVersion* saved = versions_.Known(LibraryPath)) libraryBase_ = saved->digest;
-      }
-    }
+    if (AutoExtend && !LearnIntoDictionary(busy)) return;
   }
-  if (!ListBuf.items.Empty()) {
-    const std::string path = PathOf(ProgramListName(number));
-    std::unordered_set<std::string> stored;
-    bool storedKnown = false;
-    const auto inBase = [&](std::string_view key) {
-      if (!storedKnown) {
-        WordList base;
-        ParseWordFile(std::string(lastGame_.storedList), base);
-        for (int i = 0; i < base.Count(); ++i) stored.insert(ComparisonForm(base.View(i)));
-        storedKnown = true;
-      }
-      return stored.count(std::string(key)) != 0;
-    };
-    if (!SaveGrown(ListBuf.items, path, lastGame_.storedDigest, inBase, busy)) return;
-    // The stored list changed, by this step: what a second run builds on.
-    lastGame_.storedList = WordFileBytes(ListBuf.items);
-    if (const FileVersion* saved = versions_.Known(path)) lastGame_.storedDigest = saved->digest;
-  }
+  if (!ListBuf.items.Empty()) SaveProgramList(number, busy);
 }
 
 }  // namespace furba
