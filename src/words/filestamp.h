@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file was when the game last read or wrote it, and where a list's
-// entries came from. A save over a list's own file first checks both, so that
-// a file the game could not read, or one changed on disk by someone else, is
-// never written over.
+// entries came from. Whether a save may write over a file is decided by the
+// record of versions (words/versions.h); these say what a load found.
 #include <cstdint>
 #include <string>
 
