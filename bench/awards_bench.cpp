@@ -114,7 +114,9 @@ struct Stage {
     f.AutoExtend = true;
   }
 
-  // A new game up to the moment before "Стоп".
+  // A new game up to the moment before "Стоп". The stored list is written
+  // before the game starts, which reads it: the version the awards step then
+  // finds is the one the game knows, so its save is the plain one.
   void Prepare() {
     TForm1& f = game.f();
     game.dir.Write("LWP1.txt", storedFile);

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form1.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/reports.h"
 #include "words/cp1251.h"
 #include "words/leftovers.h"
 #include "words/renumber.h"
 #include "words/text.h"
+#include "words/versions.h"
 #include "words/wordfile.h"
 
 namespace furba {
@@ -14,8 +18,8 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
     : MP1(platform.effects),
       MP2(platform.music),
       Timer1(platform.timer),
-      DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps),
-      DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps),
+      DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps, &versions_),
+      DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps, &versions_),
       platform_(platform),
       fileOps_(fileOps),
       dataFolder_(ChooseDataFolder(platform.programDir, DataEnv::Current())) {
@@ -99,7 +103,7 @@ void TForm1::FormCreate() {
   // A file that is there but cannot be read is told, one box each; its list
   // stays empty and is never saved over it.
   const std::string listPath = PathOf("ListWord.txt");
-  if (const FileResult r = LoadWordList(ListProg.items, listPath, fileOps_); !r) {
+  if (const FileResult r = LoadList(ListProg.items, listPath); !r) {
     ReportReadFailure(listPath, r.error);
   } else if (ListProg.items.Count() > 0) {
     const std::string first = Trimmed(ListProg.items.View(0));
@@ -108,9 +112,7 @@ void TForm1::FormCreate() {
       Label1.caption = first;
     }
   }
-  if (const FileResult r = LoadWordList(ListMyWord.items, LibraryPath, fileOps_); !r) {
-    ReportReadFailure(LibraryPath, r.error);
-  }
+  LoadDictionary();
 }
 
 bool TForm1::FormCloseQuery() {
@@ -236,56 +238,78 @@ bool TForm1::SavesRefused(const std::string& path) {
   return true;
 }
 
-std::string TForm1::WriteOverRefusal(const WordList& list, const std::string& path) {
-  const ListSource& source = list.source;
-  if (source.path != path || source.read == ListSource::Read::None) return {};
-  if (source.read == ListSource::Read::Failed) {
-    return W("Файл ") + PathToCp1251(path) +
-           W(" Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то пропадут "
-             "все слова, что в нем есть ! Файл остался как был.");
+FileResult TForm1::LoadList(WordList& list, const std::string& path) {
+  return LoadWordList(list, path, fileOps_, &versions_);
+}
+
+bool TForm1::MayWriteOver(const std::string& path, SaveOf of, BusyCursor* busy) {
+  return WriteOver(path, of, busy) == Over::Go;
+}
+
+TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* busy) {
+  std::string digest;
+  FileVersions::Now now = versions_.Compare(path, fileOps_, &digest);
+  // A file this account may no longer write is refused by the save itself,
+  // with its reason; one it may write but not read is not written blind.
+  if (now == FileVersions::Now::Unreadable) {
+    now = ::faccessat(AT_FDCWD, ResolveCase(path).c_str(), W_OK, AT_EACCESS) == 0 ? FileVersions::Now::Unread
+                                                                                 : FileVersions::Now::Same;
   }
-  // A file gone since is no loss; one there now must be the one last seen.
-  const FileStamp now = StampOf(path);
-  if (!now.exists || now == source.stamp) return {};
-  return W("Файл ") + PathToCp1251(path) +
-         W(" кто-то изменил после того, как Программа его прочитала или записала. Поверх чужих "
-           "слов она писать НЕ будет ! Файл остался как был.");
-}
-
-bool TForm1::MayWriteOver(const WordList& list, const std::string& path) {
-  const std::string why = WriteOverRefusal(list, path);
-  if (why.empty()) return true;
-  ReportError(why);
-  return false;
-}
-
-std::string TForm1::TrySaveList(WordList& list, const std::string& path) {
-  if (std::string why = SavesRefusal(path); !why.empty()) return why;
-  if (std::string why = WriteOverRefusal(list, path); !why.empty()) return why;
-  const FileResult r = SaveWordList(list, path, fileOps_);
-  if (!r) {
-    return W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
-           W("). Прежнее содержимое файла не тронуто.");
+  if (now == FileVersions::Now::Unread) {
+    if (busy) busy->Done();
+    ReportError(W("Файл ") + PathToCp1251(path) +
+                W(" Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то пропадут "
+                  "все слова, что в нем есть ! Файл остался как был."));
+    return Over::Refused;
   }
-  // The file as written; if it is gone already, nothing is known of it.
-  const FileStamp written = StampOf(path);
-  list.source = ListSource{path, written.exists ? ListSource::Read::Whole : ListSource::Read::None, written, 0};
-  return {};
+  if (now != FileVersions::Now::Changed) return Over::Go;
+  // Another program's words: the player decides, and keeping the file is the
+  // answer that loses nothing.
+  if (busy) busy->Done();
+  const Ticket ticket = BoardTicket();
+  Beep(kBeepQuestion);
+  const BoxAnswer answer =
+      Box(BoxKind::Confirmation,
+          W("Файл ") + PathToCp1251(path) +
+              W(" изменила другая программа после того, как игра его прочитала. Записать поверх него Ваши слова ?"),
+          BoxButtons::OkCancelDefaultCancel);
+  if (answer != BoxAnswer::Ok) return Over::Kept;
+  if (of == SaveOf::Board && !ticket.Stands()) return Over::Refused;
+  // The player has seen this version and chose to write over it.
+  versions_.Seen(path, digest);
+  return Over::Go;
 }
 
-bool TForm1::SaveList(WordList& list, const std::string& path) {
-  const std::string why = TrySaveList(list, path);
-  if (why.empty()) return true;
-  ReportError(why);
-  return false;
+WordEditor::Saved TForm1::SaveEdited(WordList& list, const std::string& path) {
+  switch (SaveListAs(list, path, SaveOf::Editor, nullptr)) {
+    case Over::Go: return WordEditor::Saved::Yes;
+    case Over::Kept: return WordEditor::Saved::Kept;
+    case Over::Refused: break;
+  }
+  return WordEditor::Saved::Failed;
 }
 
-bool TForm1::SaveList(WordList& list, const std::string& path, BusyCursor& busy) {
-  const std::string why = TrySaveList(list, path);
-  if (why.empty()) return true;
-  busy.Done();
-  ReportError(why);
-  return false;
+bool TForm1::SaveList(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy) {
+  return SaveListAs(list, path, of, busy) == Over::Go;
+}
+
+TForm1::Over TForm1::SaveListAs(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy) {
+  if (std::string why = SavesRefusal(path); !why.empty()) {
+    if (busy) busy->Done();
+    ReportError(why);
+    return Over::Refused;
+  }
+  if (const Over over = WriteOver(path, of, busy); over != Over::Go) return over;
+  const std::string bytes = WordFileBytes(list);
+  if (const FileResult r = SaveFileAtomic(bytes, path, fileOps_); !r) {
+    if (busy) busy->Done();
+    ReportError(W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
+                W("). Прежнее содержимое файла не тронуто."));
+    return Over::Refused;
+  }
+  versions_.Wrote(path, bytes);
+  list.source = ListSource{path, ListSource::Read::Whole, StampOf(path), 0};
+  return Over::Go;
 }
 
 void TForm1::ReportError(const std::string& text) {

@@ -8,6 +8,7 @@
 // The handlers live with their subsystem: src/app (start-up, closing, the two
 // sound routines), src/game, src/lists, src/settings.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "platform/platform.h"
 #include "words/fileops.h"
 #include "words/folder_lock.h"
+#include "words/versions.h"
 #include "words/wordlist.h"
 
 namespace furba {
@@ -177,16 +179,23 @@ class TForm1 {
   // The reports below only report (a beep and an error box); like every box
   // they wait for the player under the normal cursor (Box).
   //
+  // Whose list a save writes: a list of the board (the player's list, the
+  // reference list) goes on after a question only while the board is still
+  // the one it was asked for; an editor's list is the editor's own.
+  enum class SaveOf { Board, Editor };
   // Saves a list; on failure beeps, shows an error box naming the file and the
-  // reason, and returns false: the caller stops there. A list is never saved
-  // over its own file when that file could not be read, or changed on disk
-  // since the list was read from it or written to it (MayWriteOver).
-  bool SaveList(WordList& list, const std::string& path);
-  // The same inside a long operation: a failure ends its busy time first.
-  bool SaveList(WordList& list, const std::string& path, BusyCursor& busy);
-  // Whether the list may be written over path; if not, beeps, says why and
-  // gives false. Lists of no file, or of another file, may always be.
-  bool MayWriteOver(const WordList& list, const std::string& path);
+  // reason, and returns false: the caller stops there. A file is never saved
+  // over when its last read failed, nor, unless the player says so, when its
+  // bytes are not the version this run last read or wrote there
+  // (MayWriteOver). `busy`, if given, ends before any box.
+  bool SaveList(WordList& list, const std::string& path, SaveOf of = SaveOf::Board, BusyCursor* busy = nullptr);
+  // Whether the file may be written over: false after its box when its last
+  // read failed (or it cannot be read now), and false when another program
+  // changed its bytes and the player keeps the file. OK to the question makes
+  // the file now the version this run knows at that path.
+  bool MayWriteOver(const std::string& path, SaveOf of = SaveOf::Board, BusyCursor* busy = nullptr);
+  // The versions of the word files this run last read or wrote.
+  FileVersions& versions() { return versions_; }
   // Gives Edit1 the focus when it can take it (it cannot while disabled).
   void FocusEdit1();
   // A word file's (or another stored file's) path in the data folder; a sound's
@@ -225,11 +234,30 @@ class TForm1 {
   PasswordStore passwords_;
   FolderLock folderLock_;  // held for the whole run
 
-  // What SavesRefused, MayWriteOver and SaveList say when they refuse or fail,
-  // without saying it: "" when the save may go on, or went well.
+  FileVersions versions_;  // the editors record their reads in it too
+
+  // What SavesRefused says when it refuses, without saying it: "" when the
+  // save may go on.
   std::string SavesRefusal(const std::string& path) const;
-  static std::string WriteOverRefusal(const WordList& list, const std::string& path);
-  std::string TrySaveList(WordList& list, const std::string& path);
+  // How a save's check or the save went: done (or free to go), refused or
+  // failed (its box told why), or the file kept at the player's answer.
+  enum class Over { Go, Refused, Kept };
+  Over WriteOver(const std::string& path, SaveOf of, BusyCursor* busy);
+  Over SaveListAs(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy);
+ public:
+  // The editors' saves: the player keeping a changed file shows the editor again.
+  WordEditor::Saved SaveEdited(WordList& list, const std::string& path);
+
+ private:
+  // Reads a word file into a list and records the version read.
+  FileResult LoadList(WordList& list, const std::string& path);
+  // Saves a list that only grows (the program's list, the dictionary): when
+  // the file on disk is no longer `baseDigest`, the version the list was
+  // built on, the file as it now is gets the list's additions (its entries
+  // that `base` lacks) instead, and the list becomes that. `base` is asked
+  // only then. False after its box when the save failed.
+  bool SaveGrown(WordList& list, const std::string& path, const std::string& baseDigest,
+                 const std::function<bool(std::string_view key)>& inBase, BusyCursor& busy);
 
   // ---- game (src/game) private state ----
   // Comparison forms of ListProg's entries during a game: the duplicate index
@@ -262,19 +290,38 @@ class TForm1 {
   // over another word's files.
   struct LastGame {
     bool valid = false;
-    int32_t number = 0;
+    int32_t number = 0;  // follows the word when a deletion renumbers it
     std::string word;
-    std::string storedList;  // the LWP file's bytes as the game loaded them ("" if none)
-    bool storedExisted = false;
+    // The LWP file's bytes as the game loaded them ("" if none), or as the
+    // awards step last wrote them: the version ListBuf is built on.
+    std::string storedList;
+    std::string storedDigest;  // ContentDigest of storedList; "" when there was no file
+    // The program's revealed words, as the game's end (or the awards step)
+    // left them: shown again when ListProg shows the reference list.
+    WordList revealed{true};
   } lastGame_;
-  // The awards step may write: the board still holds the last game of the
-  // word now chosen, and its stored list is as that game found it. Otherwise
-  // beeps and says why (RefuseAwards).
+  // The digest of the dictionary file ListMyWord was read from or last saved
+  // as: the version it is built on.
+  std::string libraryBase_;
+  // Reads "Library.txt" into ListMyWord; false after its box when it failed.
+  bool LoadDictionary();
+  // The awards step may write: the board still holds the last game, and the
+  // word chosen and its number are that game's (no word chosen since counts as
+  // that game's word). Otherwise beeps and says why (RefuseAwards).
   bool AwardsAllowed();
   void RefuseAwards();
-  // The word's stored list on disk is as the last game loaded it (or as the
-  // awards step last wrote it).
-  bool StoredListAsPlayed();
+  // Shows the last game's revealed program list again in place of the
+  // reference list.
+  void ShowGameList();
+  // With auto-extension on, the dictionary's file cannot be read: its box
+  // has told so.
+  bool DictionaryUnsaveable();
+  // The awards' learning into the dictionary and its save (merged with the
+  // file as it now is); false after its box when the save failed.
+  bool LearnIntoDictionary(BusyCursor& busy);
+  // Saves ListBuf as the word's program list, merged with the file as it now
+  // is when that changed since the game read it.
+  void SaveProgramList(int32_t number, BusyCursor& busy);
   void RemoveCommonWords();
   // Adds the player's words that `target` lacks, in capitalised form; gives
   // the words added.

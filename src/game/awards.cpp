@@ -10,17 +10,10 @@
 #include "game/common.h"
 #include "words/cp1251.h"
 #include "words/text.h"
+#include "words/versions.h"
 #include "words/wordfile.h"
 
 namespace furba {
-
-bool TForm1::StoredListAsPlayed() {
-  const std::string path = PathOf(ProgramListName(WordNumber));
-  const bool exists = FileThere(path);
-  std::string bytes;
-  return exists == lastGame_.storedExisted &&
-         (!exists || (ReadFileBytes(path, bytes, fileOps_) && bytes == lastGame_.storedList));
-}
 
 void TForm1::RefuseAwards() {
   Beep(kBeepCriticalStop);
@@ -33,12 +26,65 @@ void TForm1::RefuseAwards() {
 }
 
 bool TForm1::AwardsAllowed() {
-  // ListProg must still hold the game's program words, not the reference
-  // list that choosing or administering shows in their place.
-  const bool allowed = lastGame_.valid && WordNumber == lastGame_.number && Label1.caption == lastGame_.word &&
-                       !Choosing && !ShowsReferenceList() && StoredListAsPlayed();
+  // The choice shows the game's word, and its number, if any is chosen, is
+  // the game's: choosing or administering sets it to 0 until a word is
+  // clicked. The word's stored list may have changed meanwhile; its save
+  // merges (SaveGrown).
+  const bool allowed = lastGame_.valid && lastGame_.number > 0 && Label1.caption == lastGame_.word &&
+                       (WordNumber == lastGame_.number || WordNumber == 0);
   if (!allowed) RefuseAwards();
   return allowed;
+}
+
+void TForm1::ShowGameList() {
+  Choosing = false;
+  ListProg.items = lastGame_.revealed;
+  ListProg.itemIndex = -1;
+  Label5.visible = false;
+  Label2.visible = Image2.visible = ListProg.visible = true;
+  Label2.caption = WordCountCaption(ListProg);
+  ++listsGeneration_;
+}
+
+bool TForm1::SaveGrown(WordList& list, const std::string& path, const std::string& baseDigest,
+                       const std::function<bool(std::string_view key)>& inBase, BusyCursor& busy) {
+  if (std::string why = SavesRefusal(path); !why.empty()) {
+    busy.Done();
+    ReportError(why);
+    return false;
+  }
+  std::string now;
+  const FileVersions::Now seen = versions_.Compare(path, fileOps_, &now);
+  if (seen == FileVersions::Now::Unread || seen == FileVersions::Now::Unreadable) {
+    if (!MayWriteOver(path, SaveOf::Board, &busy)) return false;
+    now.clear();  // a file it may not read, it may not write either: the save says why
+  }
+  if (!now.empty() && now != baseDigest) {
+    // Changed since the list was built on it: its words as they now are,
+    // plus the ones this run added. Words the other side removed stay
+    // removed unless this run found them anew.
+    WordList theirs(true);
+    if (const FileResult r = LoadList(theirs, path); !r) {
+      busy.Done();
+      ReportReadFailure(path, r.error);
+      return false;
+    }
+    std::unordered_set<std::string> have;
+    have.reserve(static_cast<size_t>(theirs.Count()));
+    for (int i = 0; i < theirs.Count(); ++i) have.insert(ComparisonForm(theirs.View(i)));
+    std::vector<std::string> added;
+    for (int i = 0; i < list.Count(); ++i) {
+      std::string key = ComparisonForm(list.View(i));
+      if (!inBase(key) && have.insert(std::move(key)).second) added.emplace_back(list.View(i));
+    }
+    theirs.AddMany(added);
+    list = std::move(theirs);
+  } else if (!now.empty()) {
+    // The file is the version the list was built on, whatever this run
+    // did with it in between.
+    versions_.Seen(path, now);
+  }
+  return SaveList(list, path, SaveOf::Board, &busy);
 }
 
 void TForm1::RemoveCommonWords() {
@@ -108,10 +154,56 @@ void Unlearn(WordList& list, const std::vector<std::string>& added) {
 
 }  // namespace
 
+bool TForm1::DictionaryUnsaveable() {
+  if (!AutoExtend) return false;
+  const FileVersions::Now library = versions_.Compare(LibraryPath, fileOps_);
+  return (library == FileVersions::Now::Unread || library == FileVersions::Now::Unreadable) &&
+         !MayWriteOver(LibraryPath);
+}
+
+bool TForm1::LearnIntoDictionary(BusyCursor& busy) {
+  const std::vector<std::string> learnt = Learn(ListMyWord.items);
+  if (learnt.empty()) return true;
+  std::unordered_set<std::string> learntKeys;
+  for (const std::string& w : learnt) learntKeys.insert(ComparisonForm(w));
+  const auto inBase = [&](std::string_view key) { return learntKeys.count(std::string(key)) == 0; };
+  // A dictionary that could not be saved keeps what its file holds, so that
+  // a repeated step learns the words again and saves them.
+  if (!SaveGrown(ListMyWord.items, LibraryPath, libraryBase_, inBase, busy)) {
+    Unlearn(ListMyWord.items, learnt);
+    return false;
+  }
+  if (const FileVersion* saved = versions_.Known(LibraryPath)) libraryBase_ = saved->digest;
+  return true;
+}
+
+void TForm1::SaveProgramList(int32_t number, BusyCursor& busy) {
+  const std::string path = PathOf(ProgramListName(number));
+  std::unordered_set<std::string> stored;
+  bool storedKnown = false;
+  const auto inBase = [&](std::string_view key) {
+    if (!storedKnown) {
+      WordList base;
+      ParseWordFile(std::string(lastGame_.storedList), base);
+      for (int i = 0; i < base.Count(); ++i) stored.insert(ComparisonForm(base.View(i)));
+      storedKnown = true;
+    }
+    return stored.count(std::string(key)) != 0;
+  };
+  if (!SaveGrown(ListBuf.items, path, lastGame_.storedDigest, inBase, busy)) return;
+  // The stored list changed, by this step: what a second run builds on.
+  lastGame_.storedList = WordFileBytes(ListBuf.items);
+  if (const FileVersion* saved = versions_.Known(path)) lastGame_.storedDigest = saved->digest;
+}
+
 void TForm1::N9Click() {
   if (Playing) return;
   ListMode = kListNone;
   if (!AwardsAllowed()) return;
+  // The step compares with the game's program words: shown again where the
+  // reference list stands.
+  if (ShowsReferenceList() || Choosing) ShowGameList();
+  const int32_t number = lastGame_.number;
   const Ticket ticket = BoardTicket();
   Beep(kBeepAsterisk);
   if (Box(BoxKind::Confirmation, W("Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?"),
@@ -119,39 +211,27 @@ void TForm1::N9Click() {
     Box(BoxKind::Confirmation, W("Удалите НЕ Правильные Слова из Списка !"), BoxButtons::Ok);
     return;
   }
-  // Other events ran while the box was open, and the stored list may have been
-  // written meanwhile. A game started since is no refusal: there is no step.
-  if (!ticket.Stands() || !StoredListAsPlayed()) {
+  // Other events ran while the box was open. A game started since is no
+  // refusal: there is no step.
+  if (!ticket.Stands()) {
     if (!Playing) RefuseAwards();
     return;
   }
-  // A dictionary that may not be saved stops the step before any file changes.
-  if (AutoExtend && !MayWriteOver(ListMyWord.items, LibraryPath)) return;
+  // A dictionary whose file cannot be read stops the step before any file
+  // changes.
+  if (DictionaryUnsaveable()) return;
 
   BusyCursor busy = Hourglass();
-  if (!SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), busy)) return;
+  if (!SaveList(ListUser.items, PathOf(PlayerListName(number)), SaveOf::Board, &busy)) return;
   RemoveCommonWords();
+  lastGame_.revealed = ListProg.items;
   Label2.caption = WordCountCaption(ListProg);
   Label3.caption = WordCountCaption(ListUser);
   if (!ListUser.items.Empty()) {
     if (UseExperience) Learn(ListBuf.items);
-    if (AutoExtend) {
-      const std::vector<std::string> learnt = Learn(ListMyWord.items);
-      // A dictionary that could not be saved keeps what its file holds, so
-      // that a repeated step learns the words again and saves them.
-      if (!learnt.empty() && !SaveList(ListMyWord.items, LibraryPath, busy)) return Unlearn(ListMyWord.items, learnt);
-    }
+    if (AutoExtend && !LearnIntoDictionary(busy)) return;
   }
-  if (!ListBuf.items.Empty()) {
-    const std::string path = PathOf(ProgramListName(WordNumber));
-    if (!SaveList(ListBuf.items, path, busy)) return;
-    // The stored list changed, by this step: a second run is still allowed.
-    std::string bytes;
-    if (ReadFileBytes(path, bytes, fileOps_)) {
-      lastGame_.storedExisted = true;
-      lastGame_.storedList = std::move(bytes);
-    }
-  }
+  if (!ListBuf.items.Empty()) SaveProgramList(number, busy);
 }
 
 }  // namespace furba

@@ -47,10 +47,14 @@ void TForm1::EndGame() {
   Label2.visible = Image2.visible = ListProg.visible = true;
   Label2.caption = WordCountCaption(ListProg);
   Label3.caption = WordCountCaption(ListUser);
-  // The game is over even when the player's list cannot be saved: the error
-  // box has told so, and the verdict still follows.
-  SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), busy);
+  lastGame_.revealed = ListProg.items;
+  // The game is over even when the player's list is not saved: a box has
+  // told why, the words stay in the window for the awards step or the next
+  // game end, and the verdict still follows.
+  const Ticket ended = BoardTicket();
+  SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), SaveOf::Board, &busy);
   busy.Done();
+  if (!ended.Stands()) return;
 
   Beep(kBeepAsterisk);
   if (programWins) {

@@ -56,12 +56,15 @@ void TForm1::N2Click() {
   const std::string programPath = PathOf(ProgramListName(WordNumber));
   if (FileThere(programPath)) {
     std::string bytes;
-    if (const FileResult r = ReadFileBytes(programPath, bytes, fileOps_); !r) {
+    FileStamp stamp;
+    const FileResult r = ReadFileBytes(programPath, bytes, fileOps_, &stamp);
+    versions_.Read(programPath, r, bytes, stamp);
+    if (!r) {
       busy.Done();
       ReportReadFailure(programPath, r.error);
       return;
     }
-    game.storedExisted = true;
+    if (const FileVersion* read = versions_.Known(programPath)) game.storedDigest = read->digest;
     try {
       game.storedList = bytes;
       ParseWordFile(std::move(bytes), ListProg.items);
@@ -85,7 +88,7 @@ void TForm1::N2Click() {
                                  BoxButtons::OkCancel);
     if (!ticket.Stands()) return;
     if (resume == BoxAnswer::Ok) {
-      if (const FileResult r = LoadWordList(ListUser.items, playerPath, fileOps_); !r) {
+      if (const FileResult r = LoadList(ListUser.items, playerPath); !r) {
         busy.Done();
         ReportReadFailure(playerPath, r.error);
         return;

@@ -10,6 +10,7 @@
 #include "words/cp1251.h"
 #include "words/renumber.h"
 #include "words/text.h"
+#include "words/versions.h"
 #include "words/wordfile.h"
 
 namespace furba {
@@ -150,7 +151,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   const int n = i + 1;
   const int c = ListProg.items.Count();
   // Nothing moves unless the reference list may be saved at the end.
-  if (!MayWriteOver(ListProg.items, PathOf("ListWord.txt"))) return false;
+  if (!MayWriteOver(PathOf("ListWord.txt"))) return false;
   const std::string dir = DirOf(PathOf(kRenumberJournal));
   Renumbering moves(fileOps_, dir);
 
@@ -206,6 +207,17 @@ bool TForm1::DeleteReferenceWord(int i) {
   ListProg.items = std::move(rest);
   ListProg.itemIndex = -1;
   ++listsGeneration_;
+  // What this run knows of each file goes with it to its new name; the
+  // word's own files are gone. The last game's word follows its number.
+  for (const FileMove& m : plan.moves) {
+    if (m.aside) {
+      versions_.Forget(dir + m.from);
+    } else {
+      versions_.Moved(dir + m.from, dir + m.to);
+    }
+  }
+  if (lastGame_.number == n) lastGame_.number = 0;  // its word is gone: no awards for it
+  if (lastGame_.number > n) --lastGame_.number;
 
   if (const auto left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
@@ -300,7 +312,7 @@ void TForm1::EditBranch() {
 bool TForm1::EditWordFile(const std::string& path, const std::string& caption) {
   DlgListWord.Caption = caption;
   return DlgListWord.Edit(path, [this](WordList& list, const std::string& p) {
-    return SaveList(list, p);
+    return SaveEdited(list, p);
   });
 }
 

@@ -21,7 +21,7 @@ bool TForm1::ShowReferenceList() {
   // must not choose by its positions, nor an addition save it.
   ++listsGeneration_;
   const std::string path = PathOf("ListWord.txt");
-  if (const FileResult r = LoadWordList(ListProg.items, path, fileOps_); !r) {
+  if (const FileResult r = LoadList(ListProg.items, path); !r) {
     ReportReadFailure(path, r.error);
     return false;
   }

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "words/cp1251.h"
 #include "words/text.h"
+#include "words/versions.h"
 #include "words/wordfile.h"
 
 namespace furba {
@@ -10,21 +11,26 @@ namespace furba {
 bool TForm1::EditDictionary(const std::string& path) {
   DlgMyWord.Caption = W("Словарь Программы");
   return DlgMyWord.Edit(path, [this](WordList& list, const std::string& p) {
-    return SaveList(list, p);
+    return SaveEdited(list, p);
   });
+}
+
+bool TForm1::LoadDictionary() {
+  const FileResult r = LoadList(ListMyWord.items, LibraryPath);
+  const FileVersion* read = versions_.Known(LibraryPath);
+  libraryBase_ = r && read != nullptr ? read->digest : std::string();
+  if (!r) ReportReadFailure(LibraryPath, r.error);
+  return static_cast<bool>(r);
 }
 
 void TForm1::N23Click() {
   // Also during a game: the dictionary in memory changes only once the editor
   // has saved the file.
   if (!EditDictionary(LibraryPath)) return;
-  if (const FileResult r = LoadWordList(ListMyWord.items, LibraryPath, fileOps_); !r) {
+  if (!LoadDictionary()) {
     // The file was written from the editor's list a moment ago: play on with
-    // that, but its last read failed, so it is not saved over the file.
-    const ListSource failed = ListMyWord.items.source;
+    // that; its last read failed, so it is not saved over the file.
     ListMyWord.items = DlgMyWord.ListBox1.items;
-    ListMyWord.items.source = failed;
-    ReportReadFailure(LibraryPath, r.error);
   }
 }
 

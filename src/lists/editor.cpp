@@ -33,7 +33,7 @@ void WordEditor::UpdateCount() {
 bool WordEditor::Open(const std::string& path) {
   ListBox1.items.Clear();
   ListBox1.itemIndex = -1;
-  if (const FileResult r = LoadWordList(ListBox1.items, path, fileOps_); !r) {
+  if (const FileResult r = LoadWordList(ListBox1.items, path, fileOps_, versions_); !r) {
     // Never show (and on OK save) an empty list over a file we could not read.
     ReportReadFailure(beeper_, dialogs_, path, r.error);
     return false;

@@ -4,21 +4,24 @@
 // reference word, and the dictionary): a sorted list, a count line, change or
 // delete on a click, "Дополнить", OK saves and Cancel drops the changes.
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/models.h"
 #include "platform/platform.h"
 #include "words/cp1251.h"
 #include "words/fileops.h"
+#include "words/versions.h"
 
 namespace furba {
 
 class WordEditor {
  public:
+  // `versions`, if given, records the version of every file the editor reads.
   WordEditor(Dialogs& dialogs, Beeper& beeper, std::string initialCaption, bool focusOk,
-             FileOps& fileOps = RealFileOps())
+             FileOps& fileOps = RealFileOps(), FileVersions* versions = nullptr)
       : Caption(std::move(initialCaption)), FocusOk(focusOk), dialogs_(dialogs), beeper_(beeper),
-        fileOps_(fileOps) {
+        fileOps_(fileOps), versions_(versions) {
     Label1.caption = W("Всего Слов = ");  // until the first opening replaces it
   }
 
@@ -28,8 +31,11 @@ class WordEditor {
   const bool FocusOk;  // the word-list editor names OKBtn as its focus; both end up there
 
   // Loads the file (a missing one gives an empty list), shows the dialog and, on
-  // OK, saves the list. `save` does the saving and reports a failure itself;
-  // it gets the list with the file it was read from (WordList::source).
+  // OK, saves the list. `save` does the saving and tells why it did not
+  // itself: Yes, Failed, or Kept when the player chose to keep a file
+  // another program changed, which shows the dialog again with the list as
+  // it was edited.
+  enum class Saved { Yes, Failed, Kept };
   template <typename Save>
   bool Edit(const std::string& path, Save&& save);
 
@@ -44,13 +50,21 @@ class WordEditor {
   Dialogs& dialogs_;
   Beeper& beeper_;
   FileOps& fileOps_;
+  FileVersions* versions_;
 };
 
 template <typename Save>
 bool WordEditor::Edit(const std::string& path, Save&& save) {
   if (!Open(path)) return false;
-  if (!dialogs_.ShowEditor(*this)) return false;
-  return save(ListBox1.items, path);
+  for (;;) {
+    if (!dialogs_.ShowEditor(*this)) return false;
+    if constexpr (std::is_same_v<decltype(save(ListBox1.items, path)), bool>) {
+      return save(ListBox1.items, path);  // a save that only goes or fails
+    } else {
+      const Saved saved = save(ListBox1.items, path);
+      if (saved != Saved::Kept) return saved == Saved::Yes;
+    }
+  }
 }
 
 }  // namespace furba

@@ -15,7 +15,9 @@ namespace furba {
 class WordEditor;
 
 enum class BoxKind { Error, Information, Confirmation };
-enum class BoxButtons { Ok, OkCancel };
+// OkCancelDefaultCancel: OK and Cancel with Cancel the default button, for a
+// question whose safe answer is no.
+enum class BoxButtons { Ok, OkCancel, OkCancelDefaultCancel };
 enum class BoxAnswer { Ok, Cancel };
 
 class Dialogs {

@@ -31,13 +31,14 @@ void QtDialogs::Closed() {
   if (under && under->isVisible()) under->activateWindow();
 }
 
-int QtDialogs::ShowMessage(QMessageBox::Icon icon, const QString& text, bool withCancel) {
+int QtDialogs::ShowMessage(QMessageBox::Icon icon, const QString& text, BoxButtons buttons) {
+  const bool withCancel = buttons != BoxButtons::Ok;
   // The game's title on every box: X11 would put it on an untitled box by
   // itself, Wayland leaves such a box without one.
   const QString title = parent_ ? parent_->windowTitle() : QApplication::applicationName();
   QMessageBox box(icon, title, text, withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent_);
   box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
+  box.setDefaultButton(buttons == BoxButtons::OkCancelDefaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
   box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
   Opening();
   const int r = box.exec();
@@ -49,7 +50,7 @@ BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButton
   QMessageBox::Icon icon = QMessageBox::Information;
   if (kind == BoxKind::Error) icon = QMessageBox::Critical;
   if (kind == BoxKind::Confirmation) icon = QMessageBox::Question;
-  const int r = ShowMessage(icon, FromCp1251(text), buttons == BoxButtons::OkCancel);
+  const int r = ShowMessage(icon, FromCp1251(text), buttons);
   // Escape and the title bar's close give Cancel; only the OK button gives OK.
   return r == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
@@ -73,7 +74,7 @@ bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, 
     const QString letter = masked ? QString() : UnmappableLetter(box.textValue());
     if (letter.isEmpty()) break;
     if (beeper_ != nullptr) beeper_->MessageBeep(kBeepCriticalStop);
-    ShowMessage(QMessageBox::Critical, FromCp1251(W("Такой буквы Программа НЕ знает : ")) + letter, false);
+    ShowMessage(QMessageBox::Critical, FromCp1251(W("Такой буквы Программа НЕ знает : ")) + letter, BoxButtons::Ok);
   }
   text = ToCp1251Word(box.textValue());
   return true;

@@ -41,7 +41,7 @@ class QtDialogs : public Dialogs {
  private:
   void Opening();
   void Closed();
-  int ShowMessage(QMessageBox::Icon icon, const QString& text, bool withCancel);
+  int ShowMessage(QMessageBox::Icon icon, const QString& text, BoxButtons buttons);
 
   QPointer<QWidget> parent_;
   std::function<void()> beforeBox_;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file was when the game last read or wrote it, and where a list's
-// entries came from. A save over a list's own file first checks both, so that
-// a file the game could not read, or one changed on disk by someone else, is
-// never written over.
+// entries came from. Whether a save may write over a file is decided by the
+// record of versions (words/versions.h); these say what a load found.
 #include <cstdint>
 #include <string>
 
 namespace furba {
 
-// The file's identity and the marks of a change: device, inode, size and the
-// modification time to the nanosecond. `exists` false: nothing was there.
+// The file's identity and the marks of a change: device, inode, size, and the
+// modification and status-change times to the nanosecond (a program can set
+// the first back, never the second). `exists` false: nothing was there.
 struct FileStamp {
   bool exists = false;
   uint64_t device = 0;
@@ -18,6 +18,8 @@ struct FileStamp {
   int64_t size = 0;
   int64_t mtimeSec = 0;
   int64_t mtimeNsec = 0;
+  int64_t ctimeSec = 0;
+  int64_t ctimeNsec = 0;
   bool operator==(const FileStamp&) const = default;
 };
 

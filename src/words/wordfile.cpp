@@ -16,6 +16,7 @@
 #include "words/cp1251.h"
 #include "words/reasons.h"
 #include "words/text.h"
+#include "words/versions.h"
 
 namespace furba {
 namespace {
@@ -163,6 +164,8 @@ FileStamp StampOfStat(const struct stat& st) {
   s.size = static_cast<int64_t>(st.st_size);
   s.mtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
   s.mtimeNsec = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  s.ctimeSec = static_cast<int64_t>(st.st_ctim.tv_sec);
+  s.ctimeNsec = static_cast<int64_t>(st.st_ctim.tv_nsec);
   return s;
 }
 
@@ -349,12 +352,13 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& o
   return r;
 }
 
-FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops) {
+FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops, FileVersions* versions) {
   list.Clear();
   ListSource source;
   source.path = path;
   std::string bytes;
   FileResult r = ReadFileBytes(path, bytes, ops, &source.stamp);
+  if (versions) versions->Read(path, r, bytes, source.stamp);
   if (r) {
     try {
       ParseWordFile(std::move(bytes), list);

@@ -9,6 +9,8 @@
 
 namespace furba {
 
+class FileVersions;
+
 // "Не удалось прочитать файл <path> (<reason>)." for a file that exists but
 // cannot be read; the reason names what stands there when that is why.
 std::string ReadFailedText(const std::string& path, int error);
@@ -57,8 +59,10 @@ std::string TemporaryPrefix(const std::string& name);
 // list.source what was read: a missing file (or a FIFO, a device or a socket
 // in its place) leaves the list empty and is no error; a failed read, a
 // folder in the file's place and memory running out included, leaves it
-// empty and marked Failed. Never throws.
-FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops = RealFileOps());
+// empty and marked Failed. With `versions`, the version read (or the failure)
+// is recorded there too. Never throws.
+FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops = RealFileOps(),
+                        FileVersions* versions = nullptr);
 // Splits bytes into lines exactly as LoadWordList does.
 void ParseWordFile(std::string&& bytes, WordList& list);
 

@@ -68,9 +68,10 @@ class WordList {
   // Index of the first entry whose comparison form equals that of w, or -1.
   int IndexOfWord(std::string_view w) const;
 
-  // The file the entries were last read from or written to. Copies of the list
-  // carry it along; emptying or refilling the list leaves it as it is, so a
-  // list whose file could not be read keeps that mark until its file is read.
+  // The file the entries were last read from or written to, and what that
+  // read found (missing, whole, failed). Copies of the list carry it along;
+  // emptying or refilling the list leaves it as it is. Saves ask the record
+  // of versions (words/versions.h), not this.
   ListSource source;
 
  private:

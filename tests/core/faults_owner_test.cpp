@@ -89,7 +89,6 @@ struct SavePath {
   std::function<Strings(Game&, const std::function<void()>& strike)> run;
   bool box = true;       // the refusal is the save box
   bool dangling = true;  // the path saves where the file is missing
-  bool watched = false;  // the saved list was read from the file: a change is refused first
 };
 
 std::vector<SavePath> SavePaths() {
@@ -125,7 +124,7 @@ std::vector<SavePath> SavePaths() {
          f.N9Click();
          return ErrorTexts(g);
        },
-       true, true, true},
+       true, true},
       {"reference list on adding", "ListWord.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
@@ -134,7 +133,7 @@ std::vector<SavePath> SavePaths() {
          f.N15Click();
          return ErrorTexts(g);
        },
-       true, true, true},
+       true, true},
       {"reference list on deleting", "ListWord.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
@@ -146,7 +145,7 @@ std::vector<SavePath> SavePaths() {
          EXPECT_EQ(g.dir.Exists("LWP1.txt"), !ErrorTexts(g).empty());
          return ErrorTexts(g);
        },
-       true, false, true},
+       true, false},
       {"program's list in the word-list editor", "LWP1.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
@@ -157,7 +156,7 @@ std::vector<SavePath> SavePaths() {
          f.ListProgClick();
          return ErrorTexts(g);
        },
-       true, true, true},
+       true, true},
       {"dictionary in its editor", "Library.txt",
        [](Game& g, const std::function<void()>& strike) {
          TForm1& f = g.Start();
@@ -165,7 +164,7 @@ std::vector<SavePath> SavePaths() {
          f.N23Click();
          return ErrorTexts(g);
        },
-       true, true, true},
+       true, true},
       {"password file", PasswordStore::kFileName,
        [](Game& g, const std::function<void()>& strike) {
          strike();
@@ -271,12 +270,9 @@ void RunEdge(const SavePath& p, Edge edge, mode_t umask) {
   if (!IsLink(edge)) {
     const std::string reason = edge == Edge::Pipe ? kFifoNotFile : kNoWriteRight;
     ASSERT_EQ(refusals.size(), 1u);
-    if (edge == Edge::Pipe && p.watched) {
-      // A pipe in place of the file the list was read from is a change on disk.
-      EXPECT_EQ(refusals[0], ChangedOnDisk(file));
-    } else {
-      EXPECT_EQ(refusals[0], p.box ? SaveFailed(file, reason) : reason);
-    }
+    // A pipe in place of the file the list was read from is no file to ask
+    // about: the save refuses it.
+    EXPECT_EQ(refusals[0], p.box ? SaveFailed(file, reason) : reason);
     const struct stat st = StatOf(file);
     if (edge == Edge::Pipe) {
       EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -688,6 +688,7 @@ struct ChangePath {
   const char* name;
   std::string file;
   bool appears = true;  // the file may also be missing at the read
+  bool merges = false;  // a list that only grows: merged, no question
   std::function<void(Game&)> prepare;
   // The action; `change` makes the change where it strikes.
   std::function<void(Game&, const std::function<void()>& change)> act;
@@ -696,7 +697,7 @@ struct ChangePath {
 
 std::vector<ChangePath> MakeChangePaths() {
   std::vector<ChangePath> paths;
-  paths.push_back({"adding a reference word, changed while the word is asked", "ListWord.txt", true, nullptr,
+  paths.push_back({"adding a reference word, changed while the word is asked", "ListWord.txt", true, false, nullptr,
                    [](Game& g, const std::function<void()>& change) {
                      g.dialogs.whileWaiting = [&g, change] {
                        const std::function<void()> now = change;  // this hook goes next
@@ -711,7 +712,7 @@ std::vector<ChangePath> MakeChangePaths() {
                      g.dialogs.Type("самолет");
                      g.f().N15Click();
                    }});
-  paths.push_back({"deleting a reference word, changed after the list was shown", "ListWord.txt", false,
+  paths.push_back({"deleting a reference word, changed after the list was shown", "ListWord.txt", false, false,
                    [](Game& g) { g.f().N16Click(); },
                    [](Game& g, const std::function<void()>& change) {
                      change();
@@ -722,7 +723,7 @@ std::vector<ChangePath> MakeChangePaths() {
                      g.f().N16Click();
                      Click(g.f(), 0);
                    }});
-  paths.push_back({"the dictionary at the awards, changed during the game", "Library.txt", true,
+  paths.push_back({"the dictionary at the awards, changed during the game", "Library.txt", true, true,
                    [](Game& g) {
                      g.dialogs.Type("kolbex");
                      g.f().N22Click();
@@ -731,16 +732,17 @@ std::vector<ChangePath> MakeChangePaths() {
                    [](Game& g, const std::function<void()>& change) {
                      change();
                      g.f().N9Click();
-                     EXPECT_EQ(Game::Items(g.f().ListUser), (Strings{"Пар", "Хорда"})) << "nothing done";
                    },
-                   [](Game& g) {
-                     g.dialogs.editor = [](WordEditor&) { return true; };
-                     g.f().N23Click();  // reads the dictionary anew
-                     g.f().N9Click();
-                   }});
-  paths.push_back({"the dictionary editor, changed while it is open", "Library.txt", true, nullptr,
+                   nullptr});
+  paths.push_back({"the dictionary editor, changed while it is open", "Library.txt", true, false, nullptr,
                    [](Game& g, const std::function<void()>& change) {
-                     g.dialogs.editor = [&g, change](WordEditor& e) {
+                     // Kept at the question, the editor shows again with the
+                     // word; closed then with Cancel.
+                     g.dialogs.editor = [&g, change, shows = 0](WordEditor& e) mutable {
+                       if (++shows > 1) {
+                         EXPECT_GE(e.ListBox1.items.IndexOfWord(C("МАЧТА")), 0) << "the edited list, shown again";
+                         return false;
+                       }
                        change();
                        g.dialogs.Type("мачта");
                        e.BitBtn1Click();
@@ -755,7 +757,11 @@ std::vector<ChangePath> MakeChangePaths() {
   return paths;
 }
 
-TEST(FaultsRead, AFileChangedOnDiskIsNotWrittenOver) {
+// Another program's change: a list that only grows gets the file as it now
+// is plus this game's words; any other save asks first, and keeping the file
+// (Cancel) keeps it as the other program left it. Read anew, it is saved
+// without a question.
+TEST(FaultsRead, AFileChangedOnDiskIsNeverLost) {
   for (const ChangePath& p : MakeChangePaths()) {
     for (Change change : {kRewritten, kReplaced, kAppeared}) {
       if (change == kAppeared && !p.appears) continue;
@@ -767,21 +773,41 @@ TEST(FaultsRead, AFileChangedOnDiskIsNotWrittenOver) {
       if (p.prepare) p.prepare(g);
       const Files before = Snapshot(g.dir.path());
       g.ClearRecords();
+      const std::string question = OverwriteQuestion(g.dir / p.file);
+      g.dialogs.AnswerTo(question, BoxAnswer::Cancel);
       std::string theirs;
       p.act(g, [&] { theirs = MakeChange(g.dir / p.file, change); });
       ASSERT_FALSE(theirs.empty());
       Strings errors = ErrorTexts(g);
       // (A missing reference list is told when it is shown, as always.)
       std::erase(errors, "Программе НЕ известен Список Слов-Эталонов для Игры !!!");
-      EXPECT_EQ(errors, (Strings{ChangedOnDisk(g.dir / p.file)}));
-      EXPECT_EQ(LastBeep(g), kBeepCriticalStop);
+      EXPECT_TRUE(errors.empty()) << errors.front();
+      const Strings messages = g.dialogs.Messages();
+      const bool asked = std::count(messages.begin(), messages.end(), question) == 1;
+      if (p.merges) {
+        EXPECT_FALSE(asked);
+        WordList theirWords(true), now(true);
+        ParseWordFile(std::string(theirs), theirWords);
+        ParseWordFile(g.dir.Read(p.file), now);
+        for (int i = 0; i < theirWords.Count(); ++i) EXPECT_GE(now.IndexOfWord(theirWords.View(i)), 0);
+        EXPECT_GE(now.IndexOfWord(C("ХОРДА")), 0) << "the game's word joined theirs";
+        EXPECT_EQ(g.dir.Read(p.file), WordFileBytes(g.f().ListMyWord.items));
+        continue;
+      }
+      EXPECT_TRUE(asked);
+      for (const ShownBox& b : g.dialogs.shown) {
+        if (b.text == question) {
+          EXPECT_EQ(b.buttons, BoxButtons::OkCancelDefaultCancel);
+        }
+      }
       Files expected = before;
       expected[p.file] = theirs;
       EXPECT_EQ(Snapshot(g.dir.path()), expected) << "only the other program's change";
-      // Read anew, the file may be saved.
       g.ClearRecords();
       p.again(g);
       EXPECT_TRUE(ErrorTexts(g).empty()) << (ErrorTexts(g).empty() ? "" : ErrorTexts(g).front());
+      const Strings later = g.dialogs.Messages();
+      EXPECT_EQ(std::count(later.begin(), later.end(), question), 0);
       EXPECT_NE(g.dir.Read(p.file), theirs);
     }
   }

@@ -18,7 +18,6 @@ namespace furba::test {
 namespace {
 
 using Strings = std::vector<std::string>;
-const char* const kSure = "Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?";
 const char* const kRemoveWrong = "Удалите НЕ Правильные Слова из Списка !";
 const char* const kNoGame = "Ишь, шустрый ! Слонов раздают только после Игры. Сначала сыграй, Малявка !";
 
@@ -143,31 +142,53 @@ TEST(Awards, NothingAtAllDuringAGame) {
   EXPECT_EQ(f.ListMode, 2);
 }
 
-// After the game the chosen word, its number or its stored list changed: the
-// step refuses and writes nothing.
-TEST(Awards, RefusesWhenTheWordOrItsStoredListChanged) {
+// After the game the chosen word or its number changed: the step refuses and
+// writes nothing. The stored list changed meanwhile (by another program or
+// the game's own editor) is merged: the file as it now is, plus what this
+// game added; no number chosen since leaves the game's.
+TEST(Awards, RefusesAnotherWordAndMergesAChangedStoredList) {
+  using Files = std::optional<Strings>;
   struct Case {
     const char* what;
     bool storedAtStart;
     std::function<void(Game&, TForm1&)> change;
-    bool allowed;
+    Files lwp;  // none: refused
   } cases[] = {
-      {"nothing changed", true, [](Game&, TForm1&) {}, true},
-      {"nothing changed, no stored list", false, [](Game&, TForm1&) {}, true},
+      // The program found ход in its dictionary, unless it stored Ход already.
+      {"nothing changed", true, [](Game&, TForm1&) {}, Strings{"Пар", "Ход"}},
+      {"nothing changed, no stored list", false, [](Game&, TForm1&) {}, Strings{"Пар", "ход"}},
+      {"no word chosen since", true, [](Game&, TForm1& f) { f.WordNumber = 0; }, Strings{"Пар", "Ход"}},
       {"stored list written again unchanged", true,
-       [](Game& g, TForm1&) { g.dir.Write("LWP1.txt", g.dir.Read("LWP1.txt")); }, true},
+       [](Game& g, TForm1&) { g.dir.Write("LWP1.txt", g.dir.Read("LWP1.txt")); }, Strings{"Пар", "Ход"}},
       {"another word chosen", true,
        [](Game&, TForm1& f) {
          f.WordNumber = 2;
          f.Label1.caption = C("АВТОМОБИЛЬ");
        },
-       false},
-      {"same number, other word", true, [](Game&, TForm1& f) { f.Label1.caption = C("АВТОМОБИЛЬ"); }, false},
-      {"same word, other number", true, [](Game&, TForm1& f) { f.WordNumber = 2; }, false},
-      {"no word chosen", true, [](Game&, TForm1& f) { f.WordNumber = 0; }, false},
-      {"stored list edited", true, [](Game& g, TForm1&) { g.dir.WriteWords("LWP1.txt", {"Ход", "Дар"}); }, false},
-      {"stored list deleted", true, [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "LWP1.txt"); }, false},
-      {"stored list created", false, [](Game& g, TForm1&) { g.dir.WriteWords("LWP1.txt", {"Дар"}); }, false},
+       std::nullopt},
+      {"same number, other word", true, [](Game&, TForm1& f) { f.Label1.caption = C("АВТОМОБИЛЬ"); }, std::nullopt},
+      {"same word, other number", true, [](Game&, TForm1& f) { f.WordNumber = 2; }, std::nullopt},
+      // Ход removed by the other side stays removed; Дар is theirs.
+      {"stored list edited", true, [](Game& g, TForm1&) { g.dir.WriteWords("LWP1.txt", {"Дар"}); },
+       Strings{"Дар", "Пар"}},
+      {"stored list edited in the game's editor", true,
+       [](Game& g, TForm1& f) {
+         g.dialogs.Type("kolbex");
+         f.N17Click();
+         g.dialogs.editor = [&g](WordEditor& e) {
+           g.dialogs.Type("дар");
+           e.BitBtn1Click();
+           return true;
+         };
+         f.ListProg.itemIndex = 0;
+         f.ListProgClick();
+         f.N8Click();
+       },
+       Strings{"Дар", "Пар", "Ход"}},
+      {"stored list deleted", true, [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "LWP1.txt"); },
+       Strings{"Пар", "Ход"}},
+      {"stored list created", false, [](Game& g, TForm1&) { g.dir.WriteWords("LWP1.txt", {"Дар"}); },
+       Strings{"Дар", "Пар", "ход"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,11 +201,14 @@ TEST(Awards, RefusesWhenTheWordOrItsStoredListChanged) {
     TForm1& f = PlayAndStop(g, std::nullopt, {"пар"});
     c.change(g, f);
     const auto files = Snapshot(g.dir);
+    g.ClearRecords();
     f.N9Click();
-    if (c.allowed) {
+    if (c.lwp) {
       EXPECT_EQ(g.dialogs.Messages(), Strings{kSure});
-      // The program found ход in its dictionary, unless it stored Ход already.
-      EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), c.storedAtStart ? Strings({"Пар", "Ход"}) : Strings({"Пар", "ход"}));
+      EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), *c.lwp);
+      EXPECT_EQ(Game::Items(f.ListBuf), *c.lwp);
+      EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"пар"});
+      EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), Strings{"Чужое"});
     } else {
       EXPECT_EQ(g.events, (Strings{"beep 16", std::string("box ") + kListChanged}));
       EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Error);

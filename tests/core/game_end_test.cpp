@@ -233,3 +233,47 @@ TEST(GameEnd, AnEndDuringItsOwnFirstBoxHappensOnce) {
 
 }  // namespace
 }  // namespace furba::test
+
+namespace furba::test {
+namespace {
+
+// The player's saved game changed by another program during the game: the
+// end asks; OK writes the player's words, Cancel keeps the file and the words
+// in the window, and the awards step asks again and can still save them.
+TEST(GameEnd, AskedBeforeWritingOverAnotherProgramsChange) {
+  for (bool overwrite : {true, false}) {
+    SCOPED_TRACE(overwrite ? "OK" : "Cancel, then OK at the awards");
+    Game g;
+    g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+    g.dir.WriteWords("LWU1.txt", {"Пар"});
+    TForm1& f = g.Start();
+    g.dialogs.Answer(BoxAnswer::Ok);  // resume
+    f.N2Click();
+    ASSERT_TRUE(f.Playing);
+    g.Enter("ход");
+    g.dir.WriteWords("LWU1.txt", {"Чужое"});
+    const std::string question = OverwriteQuestion(g.dir / "LWU1.txt");
+    g.dialogs.AnswerTo(question, overwrite ? BoxAnswer::Ok : BoxAnswer::Cancel);
+    g.ClearRecords();
+    f.N8Click();
+    EXPECT_EQ(g.dialogs.Messages().front(), question);
+    EXPECT_EQ(g.dialogs.shown.front().buttons, BoxButtons::OkCancelDefaultCancel);
+    EXPECT_EQ(g.beeper.beeps.front(), kBeepQuestion);
+    EXPECT_FALSE(g.cursor.busy) << "no hourglass over the question";
+    EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Пар", "Ход"}));
+    if (overwrite) {
+      EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), (Strings{"Пар", "Ход"}));
+      continue;
+    }
+    EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Чужое"});
+    g.ClearRecords();
+    g.dialogs.AnswerTo(question, BoxAnswer::Ok);
+    f.N9Click();
+    EXPECT_EQ(g.dialogs.Messages().size(), 2u);  // sure?, then the question
+    EXPECT_EQ(g.dialogs.Messages().back(), question);
+    EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), (Strings{"Пар", "Ход"}));
+  }
+}
+
+}  // namespace
+}  // namespace furba::test

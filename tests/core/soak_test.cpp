@@ -328,6 +328,7 @@ class Soak {
       f().N8Click();  // leaves the choosing
       gameStart_ = g_.ticks.now;
       f().N2Click();
+      if (f().Playing) gameNumber_ = f().WordNumber;
     } else if (r < 60) {
       if (rng_.Chance(20)) f().N21Click();
       if (rng_.Chance(15)) f().N22Click();
@@ -423,6 +424,9 @@ class Soak {
     if (lines.size() + 1 == refs_.size()) {
       refs_.erase(refs_.begin() + i);
       ++deletions_;
+      // The last game's word keeps its files under its new number.
+      if (gameNumber_ == i + 1) gameNumber_ = 0;
+      if (gameNumber_ > i + 1) --gameNumber_;
     }
   }
 
@@ -438,6 +442,7 @@ class Soak {
     if (!f().FormCloseQuery()) return;
     f().FormDestroy();
     ++restarts_;
+    gameNumber_ = 0;
     g_.Start(&ops_);
   }
 
@@ -455,14 +460,17 @@ class Soak {
     if (c.kind != "rename") return;
     ++saves_;
     const std::string bytes = g_.dir.Read(c.file);
+    // The awards step writes the last game's files; no word chosen since
+    // (WordNumber 0) leaves them the game's.
+    const int number = f().WordNumber != 0 || !inAwards_ ? f().WordNumber : gameNumber_;
     if (const int n = NumberOf(c.file, "LWU"); n > 0) {
-      EXPECT_EQ(n, f().WordNumber);
+      EXPECT_EQ(n, number);
       ASSERT_LE(n, static_cast<int>(refs_.size()));
       EXPECT_EQ(bytes, Serialize(f().ListUser.items)) << "the player's list as shown";
       EXPECT_EQ(f().Label1.caption, Trimmed(refs_[static_cast<size_t>(n - 1)].word));
       refs_[static_cast<size_t>(n - 1)].lwu = bytes;
     } else if (const int m = NumberOf(c.file, "LWP"); m > 0) {
-      EXPECT_EQ(m, inAwards_ ? f().WordNumber : editedNumber_);
+      EXPECT_EQ(m, inAwards_ ? number : editedNumber_);
       ASSERT_LE(m, static_cast<int>(refs_.size()));
       EXPECT_EQ(bytes, Serialize(inAwards_ ? f().ListBuf.items : f().DlgListWord.ListBox1.items));
       refs_[static_cast<size_t>(m - 1)].lwp = bytes;
@@ -556,6 +564,11 @@ class Soak {
       EXPECT_LE(static_cast<int64_t>(Seconds(form)) * 1000, static_cast<int64_t>(sinceStart));
     }
     EXPECT_FALSE(g_.cursor.busy);
+    // Nobody else writes the folder: the game's own reads, saves and renames
+    // never look like another program's change.
+    for (const ShownBox& b : g_.dialogs.shown) {
+      EXPECT_EQ(b.text.find("изменила другая программа"), std::string::npos) << Trail();
+    }
   }
 
   uint32_t seed_;
@@ -568,6 +581,7 @@ class Soak {
   std::function<bool(WordEditor&)> scriptedEditor_;
   bool inAwards_ = false;
   int editedNumber_ = 0;
+  int gameNumber_ = 0;  // the number of the last game's word, 0 when none
   uint32_t gameStart_ = 0;
   int games_ = 0, steps_ = 0, checks_ = 0, saves_ = 0, awards_ = 0, edits_ = 0, deletions_ = 0, additions_ = 0,
       restarts_ = 0;

@@ -35,6 +35,11 @@ BoxAnswer FakeDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButt
   shown.push_back(b);
   if (log) log->push_back("box " + b.text);
   Wait();
+  if (auto it = answersTo.find(b.text); it != answersTo.end() && !it->second.empty()) {
+    const BoxAnswer a = it->second.front();
+    it->second.pop_front();
+    return buttons == BoxButtons::Ok ? BoxAnswer::Ok : a;
+  }
   if (buttons == BoxButtons::Ok) {
     if (!answers.empty()) answers.pop_front();
     return BoxAnswer::Ok;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ class FakeDialogs : public Dialogs {
   // Scripted answers, taken in order; when none is left a message box answers
   // OK and an input box is cancelled.
   std::deque<BoxAnswer> answers;
+  // Answers for boxes of one text (UTF-8), taken before `answers`.
+  std::map<std::string, std::deque<BoxAnswer>> answersTo;
   struct Input {
     bool ok;
     std::string text;  // UTF-8
@@ -57,6 +60,7 @@ class FakeDialogs : public Dialogs {
   // The texts of the message boxes shown, in UTF-8.
   std::vector<std::string> Messages() const;
   void Answer(BoxAnswer a) { answers.push_back(a); }
+  void AnswerTo(const std::string& utf8, BoxAnswer a) { answersTo[utf8].push_back(a); }
   void Type(const std::string& utf8) { inputs.push_back({true, utf8}); }
   void CancelInput() { inputs.push_back({false, {}}); }
 

@@ -19,10 +19,10 @@ inline std::string NotRead(const std::string& path) {
   return "Файл " + path + " Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то "
          "пропадут все слова, что в нем есть ! Файл остался как был.";
 }
-// A save refused over a file someone else changed since the game read it.
-inline std::string ChangedOnDisk(const std::string& path) {
-  return "Файл " + path + " кто-то изменил после того, как Программа его прочитала или записала. Поверх "
-         "чужих слов она писать НЕ будет ! Файл остался как был.";
+// The question before a save over a file another program changed since.
+inline std::string OverwriteQuestion(const std::string& path) {
+  return "Файл " + path +
+         " изменила другая программа после того, как игра его прочитала. Записать поверх него Ваши слова ?";
 }
 // A sound effect or a track that is not there.
 inline std::string MissingEffect(const std::string& path) {
@@ -46,7 +46,9 @@ inline constexpr const char kWrongPassword[] = "Остынь ! Детка !";
 inline constexpr const char kUnknownReference[] = "Программе НЕ известно это Слово-Эталон !!!";
 // A game the program won.
 inline constexpr const char kProgramWins[] = "Эх ты, - ФУРБА !  Не забудь Слона забрать ...";
-// Awards asked for after the reference word or its list changed.
+// The awards step's first question.
+inline constexpr const char kSure[] = "Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?";
+// Awards asked for after the reference word changed.
 inline constexpr const char kListChanged[] =
     "Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в Игре. Слонов не будет !";
 
