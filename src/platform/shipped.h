@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "words/fileops.h"
+#include "words/wordfile.h"
 #include "words/wordlist.h"
 
 namespace furba {
 
 inline constexpr std::string_view kShippedListName = "furba-shipped.list";
 inline constexpr std::string_view kSharedInstallMark = "furba-shared-install";
-// The two shipped lists whose new words reach players' folders.
-inline constexpr std::string_view kReferenceListName = "ListWord.txt";
-inline constexpr std::string_view kDictionaryName = "Library.txt";
+// The two shipped lists whose new words reach players' folders are
+// kReferenceListName and kDictionaryName (words/wordfile.h).
 
 // The program folder carries the mark of a shared installation.
 bool SharedInstall(const std::string& programDir);

@@ -20,13 +20,12 @@
 #include <vector>
 
 #include "words/fileops.h"
+#include "words/wordfile.h"
 
 namespace furba {
 
 // The journal's name, in the folder of the word files.
 inline constexpr const char kRenumberJournal[] = "furba-delete.journal";
-// The reference list a journal names: the only one the game saves.
-inline constexpr const char kReferenceListName[] = "ListWord.txt";
 
 // One planned move; names are last parts, in the folder.
 struct FileMove {

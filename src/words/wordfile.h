@@ -9,6 +9,11 @@
 
 namespace furba {
 
+// The list of reference words (the only list a deletion's journal names) and
+// the program's dictionary. One definition each: the whole program shares them.
+inline constexpr char kReferenceListName[] = "ListWord.txt";
+inline constexpr char kDictionaryName[] = "Library.txt";
+
 class FileVersions;
 
 // "Не удалось прочитать файл <path> (<reason>)." for a file that exists but
