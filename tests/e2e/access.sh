@@ -53,10 +53,10 @@ e2e_wait_focus "$MAIN_WIN" "the clicked main window"
 
 # A setting through the menu: Alt+Н opens "Настройка", М its item for the
 # least letters (the first of the two М items), then 3 and Enter in its box.
-xdotool key alt+Cyrillic_en
+e2e_key alt+Cyrillic_en
 sleep 0.5
 shot=$(e2e_shot menu-settings); echo "screenshot of the Настройка menu: $shot"
-xdotool key Cyrillic_em
+e2e_key Cyrillic_em
 e2e_wait_box "the least letters"
 xdotool key ctrl+a 3 Return
 e2e_wait_box_gone "the least letters"
@@ -70,13 +70,13 @@ sleep 0.3
 xdotool key F4
 e2e_answer_box "no list for the word" Return
 sleep 0.3
-xdotool type --delay 40 'свет'
+e2e_type 'свет'
 xdotool key Return
-xdotool type --delay 40 'ток'
+e2e_type 'ток'
 xdotool key Return
 sleep 0.3
 e2e_no_box "two good words"
-xdotool type --delay 40 'ре'
+e2e_type 'ре'
 xdotool key Return
 e2e_wait_box "the refusal of a two-letter word"
 xdotool key Return
@@ -112,7 +112,7 @@ has '^label\|Слова программы: Кол-во слов = [1-9]' "the p
 xdotool key F10
 sleep 0.5
 shot=$(e2e_shot menu-game); echo "screenshot of the Игра menu opened with F10: $shot"
-xdotool key Cyrillic_er
+e2e_key Cyrillic_er
 e2e_wait_box "the awards question"
 xdotool key Return
 e2e_wait_box_gone "the awards question"

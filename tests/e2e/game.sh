@@ -100,11 +100,11 @@ wait_rows "resumed ListUser" "$USER" 2
 e2e_check "red of the alarm clock" "$(e2e_fraction "$SHOT" 232 40 80 100 '(r>0.7 && g<0.3 && b<0.3) ? 1 : 0')" 0.05 1
 
 # Two good words, typed as a player might; Return after each.
-xdotool type --delay 40 'треск'
+e2e_type 'треск'
 xdotool key Return
 wait_rows "ListUser after the first word" "$USER" 3
 e2e_no_box "an accepted word"
-xdotool type --delay 40 '  ВеЧеР '
+e2e_type '  ВеЧеР '
 xdotool key Return
 wait_rows "ListUser after the second word" "$USER" 4
 e2e_no_box "an accepted word"
@@ -113,7 +113,7 @@ e2e_check "text left in Edit1" "$(e2e_fraction "$SHOT" 362 66 240 20 "$E2E_DARK"
 keep 05-game
 
 # A word with letters the reference word lacks is refused in a box.
-xdotool type --delay 40 'пароход'
+e2e_type 'пароход'
 xdotool key Return
 e2e_wait_box "refusal of ПАРОХОД"
 keep 06-refusal-box

@@ -9,6 +9,8 @@
 
 # e2e_init EXE SCRATCH: a fresh scratch folder with a copy of the program
 # folder in $E2E_DIR; the program's path in $E2E_GAME.
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 e2e_init() {
   E2E_EXE=$1
   E2E_SCRATCH=$2
@@ -89,7 +91,16 @@ e2e_start_x() {
   export DISPLAY=":$n"
   for _ in $(seq 1 250); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
   xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb on $DISPLAY does not answer"; cat "$E2E_SCRATCH/xvfb.log"; exit 1; }
+  # The Russian letters on keys of their own, before the game reads the map.
+  /usr/bin/python3 "$E2E_LIB_DIR/xkeys.py" bind || { echo "FAIL: the Russian letters could not be bound"; exit 1; }
 }
+
+# e2e_type TEXT: types TEXT where the keyboard is. xdotool's own typing binds
+# each Russian letter for one press only, and a busy game loses some of them.
+e2e_type() { /usr/bin/python3 "$E2E_LIB_DIR/xkeys.py" type "$1"; }
+# e2e_key COMBO...: presses keys by name (alt+Cyrillic_en, Return), as
+# xdotool key does, on the keys e2e_start_x bound.
+e2e_key() { /usr/bin/python3 "$E2E_LIB_DIR/xkeys.py" key "$@"; }
 
 # e2e_shot NAME: a screenshot of the whole screen; prints its path.
 e2e_shot() {

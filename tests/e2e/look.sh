@@ -107,7 +107,7 @@ input_box() {
   INPUT=$NEW
 }
 type_word() {
-  xdotool type --delay 40 "$1"
+  e2e_type "$1"
   xdotool key Return
   wait_gone "$INPUT" "the input box" "$EDITOR"
 }

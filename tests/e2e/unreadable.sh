@@ -81,7 +81,7 @@ menu_item() {
 # its seventh item; then the password.
 menu_item auto-extension Right Right Down Down Down Down Down Down
 e2e_wait_box "password"
-xdotool type --delay 40 'kolbex'
+e2e_type 'kolbex'
 xdotool key Return
 e2e_wait_box_gone "password"
 
@@ -89,9 +89,9 @@ e2e_wait_box_gone "password"
 xdotool key F4
 sleep 0.5
 e2e_no_box "the start of the game"
-xdotool type --delay 40 'ход'
+e2e_type 'ход'
 xdotool key Return
-xdotool type --delay 40 'хорда'
+e2e_type 'хорда'
 xdotool key Return
 sleep 0.3
 keep 02-game

@@ -107,10 +107,10 @@ user_rows() {
 sleep 1
 e2e_click 480 76
 sleep 0.3
-xdotool type --delay 40 'треск'
+e2e_type 'треск'
 xdotool key Return
 user_rows 1
-xdotool type --delay 40 'лес'
+e2e_type 'лес'
 xdotool key Return
 user_rows 2
 e2e_shot 01-root-game >/dev/null
