@@ -128,18 +128,20 @@ void TForm1::DeleteBranch() {
   deleting.number = 0;
   deleting.word = Trimmed(ListProg.items.View(i));
   Become(deleting);
-  // Line i must still be this word of the reference list in this mode.
-  Beep(kBeepQuestion);
-  if (Ask(BoxKind::Confirmation, W("Удалить это слово ") + deleting.word + " ?", BoxButtons::OkCancel) ==
-      BoxAnswer::Ok) {
+  // Line i must still be this word of the reference list in this mode; a
+  // board taken over meanwhile keeps its own word.
+  const auto confirmed = Awaited([&] {
     Beep(kBeepQuestion);
-    if (Ask(BoxKind::Confirmation, W("Еще раз - УДАЛЯЕМ ?"), BoxButtons::OkCancel) == BoxAnswer::Ok) {
-      DeleteReferenceWord(i);
-    }
-  }
-  Board done = board();
-  done.word.clear();
-  Become(std::move(done));
+    if (Box(BoxKind::Confirmation, W("Удалить это слово ") + deleting.word + " ?", BoxButtons::OkCancel) !=
+        BoxAnswer::Ok)
+      return false;
+    Beep(kBeepQuestion);
+    return Box(BoxKind::Confirmation, W("Еще раз - УДАЛЯЕМ ?"), BoxButtons::OkCancel) == BoxAnswer::Ok;
+  });
+  if (!confirmed) return;
+  deleting.word.clear();
+  Become(std::move(deleting));
+  if (*confirmed) DeleteReferenceWord(i);
 }
 
 // The word's own files are moved aside rather than deleted, the later words'
