@@ -81,7 +81,9 @@ TEST(Board, AnAnswerCountsOnlyWhileTheBoardStays) {
     const std::optional<BoxAnswer> answer = f.Ask(BoxKind::Information, "?");
     ASSERT_TRUE(ran);
     EXPECT_EQ(answer.has_value(), c.stands);
-    if (answer) EXPECT_EQ(*answer, BoxAnswer::Ok);
+    if (answer) {
+      EXPECT_EQ(*answer, BoxAnswer::Ok);
+    }
   }
 }
 
