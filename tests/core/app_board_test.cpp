@@ -28,7 +28,7 @@ TEST(Board, AnAnswerCountsOnlyWhileTheBoardStays) {
   };
   const struct Case {
     const char* what;
-    Step before;  // the state the ticket is taken in
+    Step before;  // the board the box is shown on
     Step during;  // what runs while the box is open
     bool stands;
   } cases[] = {
@@ -43,7 +43,7 @@ TEST(Board, AnAnswerCountsOnlyWhileTheBoardStays) {
        false},
       {"the game stopped", play, [](Game&, TForm1& f) { f.N8Click(); }, false},
       {"a game started", playAndStop, play, false},
-      // Everything the ticket sees is as before except the board itself.
+      // Everything the board shows is as before except its lists.
       {"the board cleared by a whole other game", playAndStop, playAndStop, false},
       {"another word chosen", choose, click(1), false},
       {"the same word chosen again",
