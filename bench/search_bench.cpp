@@ -136,7 +136,9 @@ struct Board {
   void Choose(int letters) {
     TForm1& f = game.f();
     f.WordNumber = static_cast<int>(std::distance(kReferences.begin(), kReferences.find(letters))) + 1;
-    f.Label1.caption = W(kReferences.at(letters));
+    TForm1::Board chosen = f.board();
+    chosen.word = W(kReferences.at(letters));
+    f.Become(std::move(chosen));
   }
 
   void RunStart() {

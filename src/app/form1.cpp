@@ -74,11 +74,8 @@ void TForm1::FormCreate() {
     StartRefused = true;
     return;
   }
-  Playing = false;
+  Become(Board{});
   SlowProgram = false;
-  Choosing = false;
-  WordNumber = 0;
-  ListMode = kListNone;
   Edit1.enabled = false;
   BitBtn1.enabled = false;
   MinLetters = 0;
@@ -108,8 +105,10 @@ void TForm1::FormCreate() {
   } else if (ListProg.items.Count() > 0) {
     const std::string first = Trimmed(ListProg.items.View(0));
     if (!first.empty()) {
-      WordNumber = 1;
-      Label1.caption = first;
+      Board chosen = board();
+      chosen.number = 1;
+      chosen.word = first;
+      Become(std::move(chosen));
     }
   }
   LoadDictionary();
@@ -266,22 +265,23 @@ TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* b
   // Another program's words: the player decides, and keeping the file is the
   // answer that loses nothing.
   if (busy) busy->Done();
-  const Ticket ticket = BoardTicket();
   Beep(kBeepQuestion);
-  const BoxAnswer answer =
-      Box(BoxKind::Confirmation,
-          W("Файл ") + PathToCp1251(path) +
-              W(" изменила другая программа после того, как игра его прочитала. Записать поверх него Ваши слова ?"),
-          BoxButtons::OkCancelDefaultCancel);
-  if (answer != BoxAnswer::Ok) return Over::Kept;
-  if (of == SaveOf::Board && !ticket.Stands()) return Over::Refused;
+  const std::string question =
+      W("Файл ") + PathToCp1251(path) +
+      W(" изменила другая программа после того, как игра его прочитала. Записать поверх него Ваши слова ?");
+  const std::optional<BoxAnswer> answer =
+      of == SaveOf::Editor ? Box(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel)
+                           : Ask(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel);
+  // A board that changed meanwhile is not the one the list was saved for.
+  if (!answer) return Over::Refused;
+  if (*answer != BoxAnswer::Ok) return Over::Kept;
   // The player has seen this version and chose to write over it.
   versions_.Seen(path, digest);
   return Over::Go;
 }
 
-WordEditor::Saved TForm1::SaveEdited(WordList& list, const std::string& path) {
-  switch (SaveListAs(list, path, SaveOf::Editor, nullptr)) {
+WordEditor::Saved TForm1::SaveEdited(WordList& list, const std::string& path, SaveOf of) {
+  switch (SaveListAs(list, path, of, nullptr)) {
     case Over::Go: return WordEditor::Saved::Yes;
     case Over::Kept: return WordEditor::Saved::Kept;
     case Over::Refused: break;
@@ -322,9 +322,17 @@ void TForm1::ReportReadFailure(const std::string& path, int error) {
   furba::ReportReadFailure(platform_.beeper, platform_.dialogs, path, error);
 }
 
-TForm1::Ticket::Seen TForm1::Ticket::Seen::Of(const TForm1& f) {
-  return Seen{f.listsGeneration_, f.Playing,  f.WordNumber, f.Label1.caption,
-              f.ListMode,         f.Choosing, f.ShowsReferenceList()};
+void TForm1::Become(Board next, Lists lists) {
+  if (lists == Lists::Kept && next == board()) return;
+  if (lists == Lists::Replaced) ++listsGeneration_;
+  ++generation_;
+  Playing = next.playing;
+  Choosing = next.choosing;
+  ListMode = next.mode;
+  WordNumber = next.number;
+  prog_ = next.prog;
+  if (next.word != word_) Label1.caption = next.word;
+  word_ = std::move(next.word);
 }
 
 void TForm1::ShowSettingCaptions() {

@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "game/wordindex.h"
@@ -32,6 +35,13 @@ namespace furba {
 // Which control has the focus; the window layer follows it after each handler.
 enum class Focus { None, Edit1, ListUser, ListProg, BitBtn1 };
 
+// What the reference list in ListProg is shown for.
+enum class ListMode : uint8_t { None, Adding, Deleting, Editing };
+
+// What ListProg holds: the reference list in file order (choosing or
+// administering, and at start-up), or a game's program words, kept sorted.
+enum class ProgList : uint8_t { Reference, Game };
+
 class TForm1 {
  public:
   explicit TForm1(Platform& platform, FileOps& fileOps = RealFileOps());
@@ -46,7 +56,7 @@ class TForm1 {
   bool MusicOn = true;
   bool SoundOn = true;
   int32_t WordNumber = 0;
-  uint8_t ListMode = 0;  // one of the kList values below
+  furba::ListMode ListMode = ListMode::None;
   bool Choosing = false;
   bool Playing = false;
   std::string Scratch1, Scratch2;  // working texts; nothing relies on them between events
@@ -55,11 +65,30 @@ class TForm1 {
   uint32_t StartTick = 0;
   uint32_t NowTick = 0;
 
-  // The values of ListMode: what the reference list in ListProg is shown for.
-  static constexpr uint8_t kListNone = 0;
-  static constexpr uint8_t kListAdding = 1;
-  static constexpr uint8_t kListDeleting = 2;
-  static constexpr uint8_t kListEditing = 3;
+  // What the window is doing, as one value: a game, the choice of a word or a
+  // list mode, the word chosen (or being deleted or edited) and its number
+  // (0 while none is chosen), and what ListProg holds. Playing, Choosing,
+  // ListMode and WordNumber are its storage; Label1 shows its word.
+  struct Board {
+    bool playing = false;
+    bool choosing = false;
+    furba::ListMode mode = ListMode::None;
+    int32_t number = 0;
+    std::string word;
+    ProgList prog = ProgList::Reference;
+    bool operator==(const Board&) const = default;
+  };
+  Board board() const { return Board{Playing, Choosing, ListMode, WordNumber, word_, prog_}; }
+  // Whether ListProg's entries were replaced or changed as a whole (cleared
+  // for a game, loaded from "ListWord.txt", a reference word added or
+  // deleted): that changes the board even when nothing else does.
+  enum class Lists { Kept, Replaced };
+  // Every change of the board goes through here. It counts as a change when
+  // the board differs or its lists were replaced.
+  void Become(Board next, Lists lists = Lists::Kept);
+  // What a box's answer depends on: the whole board, or only that its lists
+  // were not replaced (a change of what the lists hold as a whole).
+  enum class Watch { Board, Lists };
 
   // ---- values of the whole program run ----
   std::string ProgramDir;   // the executable's folder, ending in '/'; sounds and music
@@ -146,35 +175,43 @@ class TForm1 {
   void N5Click();   // ?
 
   // ---- shared helpers ----
-  // A box lets ticks and other commands run. A handler with more work after a
-  // box takes a ticket before it and goes on only if the ticket still stands:
-  //   const Ticket ticket = BoardTicket();  Box(...);  if (!ticket.Stands()) return;
-  // It stands while no game started or ended, no list was taken over (the
-  // board cleared, the reference list loaded, a reference word added or
-  // deleted), the same reference word is chosen, the same list mode is on and
-  // ListProg holds the same kind of list (the reference list, or a game's
-  // program words).
-  class Ticket {
-   public:
-    explicit Ticket(const TForm1& form) : form_(&form), seen_(Seen::Of(form)) {}
-    bool Stands() const { return Seen::Of(*form_) == seen_; }
-
-   private:
-    struct Seen {
-      uint32_t lists;
-      bool playing;
-      int32_t word;
-      std::string caption;
-      uint8_t mode;
-      bool choosing;
-      bool reference;
-      static Seen Of(const TForm1& form);
-      bool operator==(const Seen&) const = default;
-    };
-    const TForm1* form_;
-    Seen seen_;
+  // A box lets ticks and other commands run. Whatever a handler does after a
+  // box goes through Awaited: it gives what `show` returned (std::monostate
+  // for nothing), or nothing at all when the board changed while it waited,
+  // and the handler then stops:
+  //   const auto answer = Ask(...);  if (!answer) return;
+  // A box after which the handler does nothing more is a plain Box.
+  template <typename Show>
+  [[nodiscard]] auto Awaited(Show&& show, Watch watch = Watch::Board) {
+    using R = decltype(show());
+    using Got = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+    const Mark before = Marked();
+    std::optional<Got> got;
+    if constexpr (std::is_void_v<R>) {
+      show();
+      got.emplace();
+    } else {
+      got.emplace(show());
+    }
+    if (ChangedSince(before, watch)) got.reset();
+    return got;
+  }
+  // The board as a box found it, to tell afterwards whether it changed.
+  struct Mark {
+    uint32_t generation;
+    uint32_t lists;
+    Board board;
   };
-  Ticket BoardTicket() const { return Ticket(*this); }
+  Mark Marked() const { return Mark{generation_, listsGeneration_, board()}; }
+  bool ChangedSince(const Mark& mark, Watch watch = Watch::Board) const {
+    if (watch == Watch::Lists) return listsGeneration_ != mark.lists;
+    return generation_ != mark.generation || board() != mark.board;
+  }
+  // A box whose answer counts only while the board stays as it was.
+  [[nodiscard]] std::optional<BoxAnswer> Ask(BoxKind kind, const std::string& text,
+                                             BoxButtons buttons = BoxButtons::Ok) {
+    return Awaited([&] { return Box(kind, text, buttons); });
+  }
 
   // The reports below only report (a beep and an error box); like every box
   // they wait for the player under the normal cursor (Box).
@@ -212,7 +249,7 @@ class TForm1 {
   void ShowSettingCaptions();
   // ListProg holds the reference list in file order (choosing or administering),
   // not the program's words of a game, which it keeps sorted.
-  bool ShowsReferenceList() const { return !ListProg.items.Sorted(); }
+  bool ShowsReferenceList() const { return prog_ == ProgList::Reference; }
   // "Кол-во слов = " + count
   static std::string WordCountCaption(const TListBox& list);
   void Beep(unsigned kind) { platform_.beeper.MessageBeep(kind); }
@@ -234,6 +271,12 @@ class TForm1 {
   PasswordStore passwords_;
   FolderLock folderLock_;  // held for the whole run
 
+  // The board's word and what ListProg holds (see Board); set by Become only.
+  std::string word_;
+  ProgList prog_ = ProgList::Reference;
+  uint32_t generation_ = 0;       // every change of the board
+  uint32_t listsGeneration_ = 0;  // the changes that replaced its lists
+
   FileVersions versions_;  // the editors record their reads in it too
 
   // What SavesRefused says when it refuses, without saying it: "" when the
@@ -246,7 +289,9 @@ class TForm1 {
   Over SaveListAs(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy);
  public:
   // The editors' saves: the player keeping a changed file shows the editor again.
-  WordEditor::Saved SaveEdited(WordList& list, const std::string& path);
+  // The program list of a reference word belongs to the board: its save is
+  // SaveOf::Board.
+  WordEditor::Saved SaveEdited(WordList& list, const std::string& path, SaveOf of = SaveOf::Editor);
 
  private:
   // Reads a word file into a list and records the version read.
@@ -276,11 +321,19 @@ class TForm1 {
   void SearchWholeDictionary();
   // Empties the board's lists for a new game and forgets the last one.
   void ClearBoard();
-  // Counts every change of what the lists hold as a whole: the board cleared
-  // for a game, the reference list loaded into ListProg, a reference word
-  // added or deleted. A ticket tells by it that another command took the
-  // lists over while a box was open.
-  uint32_t listsGeneration_ = 0;
+  // The start's steps; each false one has told why in its box and stops it.
+  // Hides the program's list and shows the clock at "00:00".
+  void ShowClock();
+  struct LastGame;
+  // Loads the word's stored program list into ListProg.
+  bool LoadStoredList(LastGame& game, BusyCursor& busy);
+  // Offers the player's saved game for the word, and loads it on OK.
+  bool ResumePlayerList(int32_t number, BusyCursor& busy);
+  // A file the start needs could not be read: the hourglass ends, the box
+  // says why, and the start stops (false).
+  bool ReadFailureStopsStart(BusyCursor& busy, const std::string& path, int error);
+  // The game runs: the music, the program's search, the clock.
+  void BeginGame(LastGame game);
   // An entry that never counts as a word of a game: withdrawn or too short.
   bool OutOfPlay(std::string_view entry) const;
   void DropOutOfPlay(WordList& list) const;
@@ -329,10 +382,11 @@ class TForm1 {
 
   // ---- lists (src/lists) private state ----
   // False, with no mode entered, when "ListWord.txt" could not be read.
-  bool EnterListMode(uint8_t mode);
-  // Shows ListProg unsorted with the reference list from "ListWord.txt".
+  bool EnterListMode(furba::ListMode mode);
+  // The board becomes `next`, ListProg shown unsorted with the reference list
+  // from "ListWord.txt".
   // False (after its box) when the file is there but could not be read.
-  bool ShowReferenceList();
+  bool ShowReferenceList(Board next);
   void DeleteBranch();
   // Deletes reference word i + 1: its files go, the later words' files move one
   // number down, "ListWord.txt" is saved. All or nothing; false when it failed.
@@ -345,8 +399,8 @@ class TForm1 {
   void EditBranch();
   // The administration commands' refusals, each with its beep and message.
   bool RefusedWhilePlayingOrChoosing();
-  bool RefusedInOtherMode(uint8_t ownMode);
-  bool Refused(uint8_t ownMode) {
+  bool RefusedInOtherMode(furba::ListMode ownMode);
+  bool Refused(furba::ListMode ownMode) {
     return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode);
   }
   DataFolder dataFolder_;  // chosen once, at construction

@@ -30,20 +30,22 @@ bool TForm1::AwardsAllowed() {
   // the game's: choosing or administering sets it to 0 until a word is
   // clicked. The word's stored list may have changed meanwhile; its save
   // merges (SaveGrown).
-  const bool allowed = lastGame_.valid && lastGame_.number > 0 && Label1.caption == lastGame_.word &&
+  const bool allowed = lastGame_.valid && lastGame_.number > 0 && word_ == lastGame_.word &&
                        (WordNumber == lastGame_.number || WordNumber == 0);
   if (!allowed) RefuseAwards();
   return allowed;
 }
 
 void TForm1::ShowGameList() {
-  Choosing = false;
+  Board shown = board();
+  shown.choosing = false;
+  shown.prog = ProgList::Game;
+  Become(std::move(shown), Lists::Replaced);
   ListProg.items = lastGame_.revealed;
   ListProg.itemIndex = -1;
   Label5.visible = false;
   Label2.visible = Image2.visible = ListProg.visible = true;
   Label2.caption = WordCountCaption(ListProg);
-  ++listsGeneration_;
 }
 
 bool TForm1::SaveGrown(WordList& list, const std::string& path, const std::string& baseDigest,
@@ -198,22 +200,24 @@ void TForm1::SaveProgramList(int32_t number, BusyCursor& busy) {
 
 void TForm1::N9Click() {
   if (Playing) return;
-  ListMode = kListNone;
+  Board awards = board();
+  awards.mode = ListMode::None;
+  Become(std::move(awards));
   if (!AwardsAllowed()) return;
   // The step compares with the game's program words: shown again where the
   // reference list stands.
   if (ShowsReferenceList() || Choosing) ShowGameList();
   const int32_t number = lastGame_.number;
-  const Ticket ticket = BoardTicket();
   Beep(kBeepAsterisk);
-  if (Box(BoxKind::Confirmation, W("Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?"),
-          BoxButtons::OkCancel) != BoxAnswer::Ok) {
+  const std::optional<BoxAnswer> sure = Ask(
+      BoxKind::Confirmation, W("Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?"), BoxButtons::OkCancel);
+  if (sure == BoxAnswer::Cancel) {
     Box(BoxKind::Confirmation, W("Удалите НЕ Правильные Слова из Списка !"), BoxButtons::Ok);
     return;
   }
-  // Other events ran while the box was open. A game started since is no
-  // refusal: there is no step.
-  if (!ticket.Stands()) {
+  // Other events ran while the box was open and changed the board. A game
+  // started since is no refusal: there is no step.
+  if (!sure) {
     if (!Playing) RefuseAwards();
     return;
   }

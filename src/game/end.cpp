@@ -12,8 +12,10 @@
 namespace furba {
 
 void TForm1::N8Click() {
-  Choosing = false;
-  ListMode = kListNone;
+  Board stopped = board();
+  stopped.choosing = false;
+  stopped.mode = ListMode::None;
+  Become(std::move(stopped));
   if (Playing) EndGame();
 }
 
@@ -21,9 +23,7 @@ void TForm1::EndGame() {
   Timer1.SetEnabled(false);
   BusyCursor busy = Hourglass();
   // A missing sound shows a box; if the game was ended meanwhile, it is over.
-  const Ticket ticket = BoardTicket();
-  PlayEffect(SoundOf("Victoria.wav"));
-  if (!ticket.Stands()) return;
+  if (!Awaited([&] { PlayEffect(SoundOf("Victoria.wav")); })) return;
 
   ListBuf.items.Clear();
   DropSearchIndex(true);
@@ -43,7 +43,9 @@ void TForm1::EndGame() {
 
   BitBtn1.enabled = Edit1.enabled = false;
   Label4.visible = Label6.visible = Image3.visible = Label5.visible = false;
-  Playing = false;
+  Board over = board();
+  over.playing = false;
+  Become(std::move(over));
   Label2.visible = Image2.visible = ListProg.visible = true;
   Label2.caption = WordCountCaption(ListProg);
   Label3.caption = WordCountCaption(ListUser);
@@ -51,10 +53,10 @@ void TForm1::EndGame() {
   // The game is over even when the player's list is not saved: a box has
   // told why, the words stay in the window for the awards step or the next
   // game end, and the verdict still follows.
-  const Ticket ended = BoardTicket();
-  SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), SaveOf::Board, &busy);
+  const auto saved =
+      Awaited([&] { return SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), SaveOf::Board, &busy); });
   busy.Done();
-  if (!ended.Stands()) return;
+  if (!saved) return;
 
   Beep(kBeepAsterisk);
   if (programWins) {

@@ -14,7 +14,7 @@ bool TForm1::AddPlayerWord() {
       Beep(kBeepDefault);
     } else {
       const std::string shown = DisplayForm(typed);
-      const std::string reference = ComparisonForm(ShortString(Label1.caption));
+      const std::string reference = ComparisonForm(ShortString(word_));
       const std::string word = ComparisonForm(shown);
       const char* refusal = nullptr;
       BoxKind kind = BoxKind::Error;
@@ -58,11 +58,15 @@ void TForm1::ListUserClick() {
   const bool wasPlaying = Playing;
   const std::string entry = ListUser.items.Get(index);
   Beep(kBeepQuestion);
-  const BoxAnswer answer =
-      Box(BoxKind::Confirmation, W("Внимание ! Вы желаете удалить это слово из Списка ") + entry + " ?",
-          BoxButtons::OkCancel);
   // The game may have ended meanwhile; the deletion is still carried out, on
-  // the entry the player saw.
+  // the entry the player saw, unless a new game took the lists over. A word
+  // the player added meanwhile may have moved it.
+  const std::optional<BoxAnswer> answer = Awaited(
+      [&] {
+        return Box(BoxKind::Confirmation, W("Внимание ! Вы желаете удалить это слово из Списка ") + entry + " ?",
+                   BoxButtons::OkCancel);
+      },
+      Watch::Lists);
   // A deleted entry takes its highlight with it; otherwise the entry stays
   // selected, as the player left it.
   if (answer == BoxAnswer::Ok && index < ListUser.items.Count() && ListUser.items.View(index) == entry) {

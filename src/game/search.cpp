@@ -48,7 +48,7 @@ struct TForm1::SearchRef {
 
 TForm1::SearchRef TForm1::SearchReference() const {
   SearchRef ref;
-  ref.word = ComparisonForm(ShortString(Label1.caption));
+  ref.word = ComparisonForm(ShortString(word_));
   ref.counts = CountLetters(ref.word);
   return ref;
 }

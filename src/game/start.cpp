@@ -21,90 +21,71 @@ void TForm1::ClearBoard() {
   ListBuf.itemIndex = ListProg.itemIndex = ListUser.itemIndex = -1;
   DropSearchIndex();
   lastGame_ = LastGame{};
-  ++listsGeneration_;
+  Board cleared = board();
+  cleared.mode = ListMode::None;
+  Become(std::move(cleared), Lists::Replaced);
 }
 
-void TForm1::N2Click() {
-  if (Playing) return;
-  BusyCursor busy = Hourglass();
-  ListMode = kListNone;
-  ScanIndex = -1;
-  ClearBoard();
+void TForm1::ShowClock() {
   Label2.visible = Image2.visible = ListProg.visible = false;
   Label3.caption.clear();
   Label6.caption.clear();
   Label4.caption = "00:00";
   Label4.visible = Label6.visible = Image3.visible = Label5.visible = true;
-  if (WordNumber <= 0) {
-    busy.Done();  // the start stops here
+}
+
+bool TForm1::ReadFailureStopsStart(BusyCursor& busy, const std::string& path, int error) {
+  busy.Done();
+  ReportReadFailure(path, error);
+  return false;
+}
+
+bool TForm1::LoadStoredList(LastGame& game, BusyCursor& busy) {
+  const std::string path = PathOf(ProgramListName(game.number));
+  if (!FileThere(path)) {
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("НЕ задано СЛОВО для игры !!!"));
-    return;
+    return Awaited([&] { Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!")); }).has_value();
   }
-  Choosing = false;
-  ListProg.items.SetSorted(true);
-
-  // The word this game belongs to, and its stored list as loaded.
-  LastGame game;
-  game.valid = true;
-  game.number = WordNumber;
-  game.word = Label1.caption;
-  // The start goes on after a box only if nobody took the board, chose
-  // another word or entered a mode meanwhile.
-  const Ticket ticket = BoardTicket();
-
-  const std::string programPath = PathOf(ProgramListName(WordNumber));
-  if (FileThere(programPath)) {
-    std::string bytes;
-    FileStamp stamp;
-    const FileResult r = ReadFileBytes(programPath, bytes, fileOps_, &stamp);
-    versions_.Read(programPath, r, bytes, stamp);
-    if (!r) {
-      busy.Done();
-      ReportReadFailure(programPath, r.error);
-      return;
-    }
-    if (const FileVersion* read = versions_.Known(programPath)) game.storedDigest = read->digest;
-    try {
-      game.storedList = bytes;
-      ParseWordFile(std::move(bytes), ListProg.items);
-    } catch (const std::bad_alloc&) {
-      ListProg.items.Clear();
-      busy.Done();
-      ReportReadFailure(programPath, ENOMEM);
-      return;
-    }
-  } else {
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!"));
-    if (!ticket.Stands()) return;
+  std::string bytes;
+  FileStamp stamp;
+  const FileResult r = ReadFileBytes(path, bytes, fileOps_, &stamp);
+  versions_.Read(path, r, bytes, stamp);
+  if (!r) return ReadFailureStopsStart(busy, path, r.error);
+  if (const FileVersion* read = versions_.Known(path)) game.storedDigest = read->digest;
+  try {
+    game.storedList = bytes;
+    ParseWordFile(std::move(bytes), ListProg.items);
+  } catch (const std::bad_alloc&) {
+    ListProg.items.Clear();
+    return ReadFailureStopsStart(busy, path, ENOMEM);
   }
+  return true;
+}
 
-  const std::string playerPath = PathOf(PlayerListName(WordNumber));
-  if (FileThere(playerPath)) {
-    const BoxAnswer resume = Box(BoxKind::Confirmation,
-                                 W("Внимание ! Программа обнаружила на диске Вашу Игру для этого "
-                                   "слова. Вы желаете ее возобновить ?"),
-                                 BoxButtons::OkCancel);
-    if (!ticket.Stands()) return;
-    if (resume == BoxAnswer::Ok) {
-      if (const FileResult r = LoadList(ListUser.items, playerPath); !r) {
-        busy.Done();
-        ReportReadFailure(playerPath, r.error);
-        return;
-      }
-      DropOutOfPlay(ListUser.items);
-    }
-  }
+bool TForm1::ResumePlayerList(int32_t number, BusyCursor& busy) {
+  const std::string path = PathOf(PlayerListName(number));
+  if (!FileThere(path)) return true;
+  const std::optional<BoxAnswer> resume = Ask(BoxKind::Confirmation,
+                                              W("Внимание ! Программа обнаружила на диске Вашу Игру для этого "
+                                                "слова. Вы желаете ее возобновить ?"),
+                                              BoxButtons::OkCancel);
+  if (!resume) return false;
+  if (*resume != BoxAnswer::Ok) return true;
+  if (const FileResult r = LoadList(ListUser.items, path); !r) return ReadFailureStopsStart(busy, path, r.error);
+  DropOutOfPlay(ListUser.items);
+  return true;
+}
+
+void TForm1::BeginGame(LastGame game) {
   Label3.caption = WordCountCaption(ListUser);
-  Playing = true;
+  Board playing = board();
+  playing.playing = true;
+  Become(std::move(playing));
   lastGame_ = std::move(game);
 
   TrackNumber = 1;
   // A missing track shows a box; the game must still be this one and running.
-  const Ticket running = BoardTicket();
-  PlayTrack(SoundOf("Canon.mid"));
-  if (!running.Stands()) return;
+  if (!Awaited([&] { PlayTrack(SoundOf("Canon.mid")); })) return;
 
   StartSearchIndex();
   if (!SlowProgram) SearchWholeDictionary();
@@ -113,6 +94,38 @@ void TForm1::N2Click() {
   ScanIndex = -1;
   StartTick = NowTick = platform_.ticks.GetTickCount();
   Timer1.SetEnabled(true);
+}
+
+// Each step stops the start by returning false after its box has told why;
+// a box that stops it comes after the hourglass ended.
+void TForm1::N2Click() {
+  if (Playing) return;
+  BusyCursor busy = Hourglass();
+  ScanIndex = -1;
+  ClearBoard();
+  ShowClock();
+  if (WordNumber <= 0) {
+    busy.Done();
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("НЕ задано СЛОВО для игры !!!"));
+    return;
+  }
+  Board game = board();
+  game.choosing = false;
+  game.prog = ProgList::Game;
+  Become(std::move(game));
+  ListProg.items.SetSorted(true);
+
+  // The word this game belongs to, and its stored list as loaded.
+  LastGame started;
+  started.valid = true;
+  started.number = WordNumber;
+  started.word = word_;
+  // The start goes on after a box only while nobody took the board, chose
+  // another word or entered a mode meanwhile.
+  if (!LoadStoredList(started, busy)) return;
+  if (!ResumePlayerList(started.number, busy)) return;
+  BeginGame(std::move(started));
 }
 
 }  // namespace furba

@@ -60,13 +60,16 @@ const std::string& Interrupted() {
 
 // ---- entering a mode, and the refusals ----
 
-bool TForm1::EnterListMode(uint8_t mode) {
-  WordNumber = 0;
-  Choosing = false;
-  ListMode = mode;
-  if (ShowReferenceList()) return true;
+bool TForm1::EnterListMode(furba::ListMode mode) {
+  Board next = board();
+  next.number = 0;
+  next.choosing = false;
+  next.mode = mode;
+  if (ShowReferenceList(next)) return true;
   // A reference list that could not be read is no list to administer.
-  ListMode = kListNone;
+  Board none = board();
+  none.mode = ListMode::None;
+  Become(std::move(none));
   return false;
 }
 
@@ -83,8 +86,8 @@ bool TForm1::RefusedWhilePlayingOrChoosing() {
   return false;
 }
 
-bool TForm1::RefusedInOtherMode(uint8_t ownMode) {
-  if (ListMode == kListNone || ListMode == ownMode) return false;
+bool TForm1::RefusedInOtherMode(furba::ListMode ownMode) {
+  if (ListMode == ListMode::None || ListMode == ownMode) return false;
   Beep(kBeepCriticalStop);
   Box(BoxKind::Error, W("Список Слов-Эталонов - в ином режиме. Выберете Stop !"));
   return true;
@@ -93,50 +96,52 @@ bool TForm1::RefusedInOtherMode(uint8_t ownMode) {
 // ---- Дополнить Слово-Эталон ----
 
 void TForm1::N15Click() {
-  if (Refused(kListAdding)) return;
-  if (!EnterListMode(kListAdding)) return;
-  const Ticket ticket = BoardTicket();
+  if (Refused(ListMode::Adding)) return;
+  if (!EnterListMode(ListMode::Adding)) return;
   std::string word;
-  if (!platform_.dialogs.InputBox(W("НОВОЕ Слово-Эталон"), W("Введите Слово"), word, false)) return;
   // ListProg must still be the reference list of this mode.
-  if (!ticket.Stands()) return;
+  const auto typed =
+      Awaited([&] { return platform_.dialogs.InputBox(W("НОВОЕ Слово-Эталон"), W("Введите Слово"), word, false); });
+  if (!typed.value_or(false)) return;
   TrimSpaces(word);
   if (word.empty()) return;
   UpperWord(word);
-  const int added = ListProg.items.Add(word);
   // ListProg mirrors the file line for line: the numbers of the words' files
-  // depend on it. A word that could not be saved goes again.
-  if (!SaveList(ListProg.items, PathOf("ListWord.txt"))) {
-    ListProg.items.Delete(added);
-    return;
-  }
-  ++listsGeneration_;
+  // depend on it. It takes the word only once the file has it.
+  WordList grown = ListProg.items;
+  grown.Add(word);
+  if (!Awaited([&] { return SaveList(grown, PathOf("ListWord.txt")); }).value_or(false)) return;
+  ListProg.items = std::move(grown);
+  Become(board(), Lists::Replaced);
 }
 
 // ---- Удалить Слово-Эталон ----
 
 void TForm1::N16Click() {
-  if (Refused(kListDeleting)) return;
-  if (!EnterListMode(kListDeleting)) return;
+  if (Refused(ListMode::Deleting)) return;
+  if (!EnterListMode(ListMode::Deleting)) return;
 }
 
 void TForm1::DeleteBranch() {
-  WordNumber = 0;
   const int i = ListProg.itemIndex;
-  const std::string w = Trimmed(ListProg.items.View(i));
-  Label1.caption = w;
-  // Line i must still be this word of the reference list in this mode.
-  const Ticket ticket = BoardTicket();
-  Beep(kBeepQuestion);
-  if (Box(BoxKind::Confirmation, W("Удалить это слово ") + w + " ?", BoxButtons::OkCancel) == BoxAnswer::Ok &&
-      ticket.Stands()) {
+  Board deleting = board();
+  deleting.number = 0;
+  deleting.word = Trimmed(ListProg.items.View(i));
+  Become(deleting);
+  // Line i must still be this word of the reference list in this mode; a
+  // board taken over meanwhile keeps its own word.
+  const auto confirmed = Awaited([&] {
     Beep(kBeepQuestion);
-    if (Box(BoxKind::Confirmation, W("Еще раз - УДАЛЯЕМ ?"), BoxButtons::OkCancel) == BoxAnswer::Ok &&
-        ticket.Stands()) {
-      DeleteReferenceWord(i);
-    }
-  }
-  Label1.caption.clear();
+    if (Box(BoxKind::Confirmation, W("Удалить это слово ") + deleting.word + " ?", BoxButtons::OkCancel) !=
+        BoxAnswer::Ok)
+      return false;
+    Beep(kBeepQuestion);
+    return Box(BoxKind::Confirmation, W("Еще раз - УДАЛЯЕМ ?"), BoxButtons::OkCancel) == BoxAnswer::Ok;
+  });
+  if (!confirmed) return;
+  deleting.word.clear();
+  Become(std::move(deleting));
+  if (*confirmed) DeleteReferenceWord(i);
 }
 
 // The word's own files are moved aside rather than deleted, the later words'
@@ -206,7 +211,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   }
   ListProg.items = std::move(rest);
   ListProg.itemIndex = -1;
-  ++listsGeneration_;
+  Become(board(), Lists::Replaced);
   // What this run knows of each file goes with it to its new name; the
   // word's own files are gone. The last game's word follows its number.
   for (const FileMove& m : plan.moves) {
@@ -295,18 +300,30 @@ void TForm1::RecoverDeletion() {
 
 void TForm1::N17Click() {
   if (RefusedWhilePlayingOrChoosing()) return;
-  const Ticket ticket = BoardTicket();
-  if (!PasswordCheck() || !ticket.Stands()) return;
-  if (RefusedInOtherMode(kListEditing)) return;
-  EnterListMode(kListEditing);
+  if (!Awaited([&] { return PasswordCheck(); }).value_or(false)) return;
+  if (RefusedInOtherMode(ListMode::Editing)) return;
+  EnterListMode(ListMode::Editing);
 }
 
 void TForm1::EditBranch() {
-  WordNumber = 0;
   const int n = ListProg.itemIndex + 1;
-  const std::string w = Trimmed(ListProg.items.View(n - 1));
-  Label1.caption = w;
-  EditWordFile(PathOf(ProgramListName(n)), w);
+  Board editing = board();
+  editing.number = 0;
+  editing.word = Trimmed(ListProg.items.View(n - 1));
+  Become(editing);
+  // The file's number is the word's only while the board stays as the editor
+  // found it: a deletion meanwhile gives the number to the next word.
+  const Mark opened = Marked();
+  DlgListWord.Caption = editing.word;
+  DlgListWord.Edit(PathOf(ProgramListName(n)), [this, &opened, &editing](WordList& list, const std::string& p) {
+    if (ChangedSince(opened)) {
+      ReportError(W("Список для слова ") + editing.word +
+                  W(" НЕ записан: пока он был открыт, Список Слов-Эталонов или его режим изменились, и "
+                    "файл ") + Shown(p) + W(" может быть уже не его. Файл остался как был."));
+      return WordEditor::Saved::Failed;
+    }
+    return SaveEdited(list, p, SaveOf::Board);
+  });
 }
 
 bool TForm1::EditWordFile(const std::string& path, const std::string& caption) {

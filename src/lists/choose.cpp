@@ -7,7 +7,12 @@
 
 namespace furba {
 
-bool TForm1::ShowReferenceList() {
+bool TForm1::ShowReferenceList(Board next) {
+  // A missing file, like one that cannot be read, empties ListProg: whatever it
+  // held (the last game's program list) is not the reference list, and a click
+  // must not choose by its positions, nor an addition save it.
+  next.prog = ProgList::Reference;
+  Become(std::move(next), Lists::Replaced);
   ListProg.items.SetSorted(false);
   Label2.caption.clear();
   Label5.visible = false;
@@ -16,10 +21,6 @@ bool TForm1::ShowReferenceList() {
   ListProg.visible = true;
   ListProg.itemIndex = -1;
 
-  // A missing file, like one that cannot be read, empties ListProg: whatever it
-  // held (the last game's program list) is not the reference list, and a click
-  // must not choose by its positions, nor an addition save it.
-  ++listsGeneration_;
   const std::string path = PathOf("ListWord.txt");
   if (const FileResult r = LoadList(ListProg.items, path); !r) {
     ReportReadFailure(path, r.error);
@@ -34,32 +35,35 @@ bool TForm1::ShowReferenceList() {
 
 void TForm1::N14Click() {
   if (Playing) return;
-  if (ListMode != kListNone) {
+  if (ListMode != ListMode::None) {
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error, W("Список Слов-Эталонов - в режиме Редактирования. Выберете Stop !"));
     return;
   }
-  ListMode = kListNone;
-  WordNumber = 0;
-  Choosing = true;
-  ShowReferenceList();
+  Board next = board();
+  next.mode = ListMode::None;
+  next.number = 0;
+  next.choosing = true;
+  ShowReferenceList(std::move(next));
 }
 
 void TForm1::ListProgClick() {
   if (Playing) return;
   const int i = ListProg.itemIndex;
   if (i < 0 || i >= ListProg.items.Count()) return;
-  if (ListMode != kListNone) {
+  if (ListMode != ListMode::None) {
     if (Choosing) return;
-    if (ListMode == kListDeleting) DeleteBranch();
-    if (ListMode == kListEditing) EditBranch();
+    if (ListMode == ListMode::Deleting) DeleteBranch();
+    if (ListMode == ListMode::Editing) EditBranch();
     return;
   }
   if (!Choosing) return;
   const std::string w = Trimmed(ListProg.items.View(i));
   if (w.empty()) return;  // a blank line: the previous choice stands
-  WordNumber = i + 1;
-  Label1.caption = w;
+  Board chosen = board();
+  chosen.number = i + 1;
+  chosen.word = w;
+  Become(std::move(chosen));
 }
 
 }  // namespace furba

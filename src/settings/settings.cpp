@@ -40,7 +40,10 @@ bool AskNumber(TForm1& f, const std::string& caption, const std::string& prompt,
 void TForm1::N4Click() {
   if (Playing) return;
   int32_t typed = 0;
-  if (!AskNumber(*this, W("Время Игры"), W("Введите время(мин.) :"), GameMinutes, typed)) return;
+  // A game started while the box waited plays on the time it started with.
+  if (!Awaited([&] { return AskNumber(*this, W("Время Игры"), W("Введите время(мин.) :"), GameMinutes, typed); })
+           .value_or(false))
+    return;
   GameMinutes = static_cast<int32_t>(std::clamp(Magnitude(typed), kFewestMinutes, kMostMinutes));
   ShowSettingCaptions();
 }
@@ -48,8 +51,10 @@ void TForm1::N4Click() {
 void TForm1::N3Click() {
   if (Playing) return;
   int32_t typed = 0;
-  if (!AskNumber(*this, W("Ограничение на длину слов"), W("Введите кол-во букв в слове:"), MinLetters,
-                 typed))
+  if (!Awaited([&] {
+         return AskNumber(*this, W("Ограничение на длину слов"), W("Введите кол-во букв в слове:"), MinLetters,
+                          typed);
+       }).value_or(false))
     return;
   MinLetters = static_cast<int16_t>(std::min(Magnitude(typed), kMostLetters));
   ShowSettingCaptions();
@@ -60,15 +65,11 @@ void TForm1::N24Click() {
     Beep(kBeepCriticalStop);  // the program's pace is fixed for the whole game
     return;
   }
-  if (!SlowProgram) {
-    PlayEffect(SoundOf("AblBla.wav"));
-    SlowProgram = true;
-    N24.caption = W("Тупость Программы : ОЧЕНЬ");
-  } else {
-    PlayEffect(SoundOf("Roar.wav"));
-    SlowProgram = false;
-    N24.caption = W("Тупость Программы : НЕ очень");
-  }
+  // The sound's box about a missing file lets a game start: its pace stays.
+  const bool slow = !SlowProgram;
+  if (!Awaited([&] { PlayEffect(SoundOf(slow ? "AblBla.wav" : "Roar.wav")); })) return;
+  SlowProgram = slow;
+  N24.caption = slow ? W("Тупость Программы : ОЧЕНЬ") : W("Тупость Программы : НЕ очень");
 }
 
 void TForm1::N21Click() {

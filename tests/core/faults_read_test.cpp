@@ -179,7 +179,7 @@ std::vector<SavePath> MakeSavePaths() {
     };
     p.refused = [](Ctx& c) {
       EXPECT_FALSE(Shown(c.g, ShownBox::Input)) << "no word is asked for";
-      EXPECT_EQ(c.f().ListMode, 0) << "no mode is entered";
+      EXPECT_EQ(c.f().ListMode, ListMode::None) << "no mode is entered";
       EXPECT_EQ(c.f().ListProg.items.Count(), 0);
     };
     p.afterAgain = [](Ctx& c) {
@@ -200,7 +200,7 @@ std::vector<SavePath> MakeSavePaths() {
       if (c.f().ListProg.items.Count() > 1) Click(c.f(), 1);  // both questions: OK
     };
     p.refused = [](Ctx& c) {
-      EXPECT_EQ(c.f().ListMode, 0) << "no mode is entered";
+      EXPECT_EQ(c.f().ListMode, ListMode::None) << "no mode is entered";
       EXPECT_EQ(c.f().ListProg.items.Count(), 0);
     };
     p.afterAgain = [](Ctx& c) {
@@ -210,7 +210,7 @@ std::vector<SavePath> MakeSavePaths() {
     p.onFifo = [](Ctx& c) {
       // An empty reference list: nothing to delete, nothing written.
       EXPECT_EQ(ErrorTexts(c.g), (Strings{"Программе НЕ известен Список Слов-Эталонов для Игры !!!"}));
-      EXPECT_EQ(c.f().ListMode, 2);
+      EXPECT_EQ(c.f().ListMode, ListMode::Deleting);
       EXPECT_TRUE(IsFifo(c.path()));
     };
   }
@@ -270,7 +270,7 @@ std::vector<SavePath> MakeSavePaths() {
     p.prepare = [](Ctx& c) {
       c.g.dialogs.Type("kolbex");
       c.f().N17Click();
-      ASSERT_EQ(c.f().ListMode, 3);
+      ASSERT_EQ(c.f().ListMode, ListMode::Editing);
     };
     p.act = [](Ctx& c) {
       EditorAdds(c.g, "мачта");
@@ -278,7 +278,7 @@ std::vector<SavePath> MakeSavePaths() {
     };
     p.refused = [](Ctx& c) {
       EXPECT_FALSE(Shown(c.g, ShownBox::Editor));
-      EXPECT_EQ(c.f().ListMode, 3);
+      EXPECT_EQ(c.f().ListMode, ListMode::Editing);
     };
     p.afterAgain = [](Ctx& c) {
       EXPECT_EQ(c.g.dir.ReadWords("LWP1.txt"), (Strings{"Мачта", "Пар", "Ход"}));

@@ -207,7 +207,7 @@ std::vector<WritePath> MakeWritePaths() {
     WritePath& p = paths.emplace_back();
     p.name = "program's list in the word-list editor";
     p.file = "LWP1.txt";
-    p.prepare = [](Ctx& c) { c.g.dialogs.Type("kolbex"); c.f().N17Click(); ASSERT_EQ(c.f().ListMode, 3); };
+    p.prepare = [](Ctx& c) { c.g.dialogs.Type("kolbex"); c.f().N17Click(); ASSERT_EQ(c.f().ListMode, ListMode::Editing); };
     p.act = [](Ctx& c) {
       c.g.dialogs.editor = [&c](WordEditor& e) {
         c.fault();  // while the editor is open
@@ -217,7 +217,7 @@ std::vector<WritePath> MakeWritePaths() {
       };
       Click(c.f(), 0);
     };
-    p.state = [](Ctx& c) { EXPECT_EQ(c.f().ListMode, 3); };
+    p.state = [](Ctx& c) { EXPECT_EQ(c.f().ListMode, ListMode::Editing); };
   }
   {
     WritePath& p = paths.emplace_back();
@@ -252,7 +252,7 @@ std::vector<WritePath> MakeWritePaths() {
     };
     p.state = [](Ctx& c) {
       EXPECT_EQ(Game::Items(c.f().ListProg), c.g.dir.ReadWords("ListWord.txt"));
-      EXPECT_EQ(c.f().ListMode, 1);
+      EXPECT_EQ(c.f().ListMode, ListMode::Adding);
     };
   }
   {
@@ -266,7 +266,7 @@ std::vector<WritePath> MakeWritePaths() {
     p.act = [](Ctx& c) { c.fault(); Click(c.f(), 1); };  // both questions answered OK
     p.state = [](Ctx& c) {
       EXPECT_EQ(Game::Items(c.f().ListProg), c.g.dir.ReadWords("ListWord.txt"));
-      EXPECT_EQ(c.f().ListMode, 2);
+      EXPECT_EQ(c.f().ListMode, ListMode::Deleting);
     };
   }
   {

@@ -36,12 +36,12 @@ TEST(Awards, CommonWordsLeaveBothListsAndTheRestIsLearnt) {
   Game g;
   TForm1& f = PlayAndStop(g, Strings{"  ХОД ", "Пора", "Пар", "Пар"}, {"ход", "Пар", "Дох"});
   ASSERT_EQ(Game::Items(f.ListProg), (Strings{"  ХОД ", "Пар", "Пар", "Пора"}));
-  f.ListMode = 2;
+  f.ListMode = ListMode::Deleting;
   f.N9Click();
   EXPECT_EQ(g.events, (Strings{"beep 64", std::string("box ") + kSure}));
   EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Confirmation);
   EXPECT_EQ(g.dialogs.shown[0].buttons, BoxButtons::OkCancel);
-  EXPECT_EQ(f.ListMode, 0);
+  EXPECT_EQ(f.ListMode, ListMode::None);
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Дох"}));
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"Пар", "Пора"}));
   EXPECT_EQ(U(f.Label2.caption), CountText(2));
@@ -117,13 +117,13 @@ TEST(Awards, CancelChangesNothing) {
   TForm1& f = PlayAndStop(g, Strings{"Ход", "Пар"}, {"ход", "пора"});
   const auto files = Snapshot(g.dir);
   const Strings user = Game::Items(f.ListUser), prog = Game::Items(f.ListProg), buf = Game::Items(f.ListBuf);
-  f.ListMode = 1;
+  f.ListMode = ListMode::Adding;
   g.dialogs.Answer(BoxAnswer::Cancel);
   f.N9Click();
   EXPECT_EQ(g.events, (Strings{"beep 64", std::string("box ") + kSure, std::string("box ") + kRemoveWrong}));
   EXPECT_EQ(g.dialogs.shown[1].kind, BoxKind::Confirmation);
   EXPECT_EQ(g.dialogs.shown[1].buttons, BoxButtons::Ok);
-  EXPECT_EQ(f.ListMode, 0);
+  EXPECT_EQ(f.ListMode, ListMode::None);
   EXPECT_EQ(Game::Items(f.ListUser), user);
   EXPECT_EQ(Game::Items(f.ListProg), prog);
   EXPECT_EQ(Game::Items(f.ListBuf), buf);
@@ -135,11 +135,11 @@ TEST(Awards, NothingAtAllDuringAGame) {
   Game g;
   WriteBoard(g, "ПАРОХОД", Strings{"Ход"});
   TForm1& f = StartGame(g);
-  f.ListMode = 2;  // cannot be during a game, but shows that nothing is touched
+  f.ListMode = ListMode::Deleting;  // cannot be during a game, but shows that nothing is touched
   g.ClearRecords();
   f.N9Click();
   EXPECT_TRUE(g.events.empty());
-  EXPECT_EQ(f.ListMode, 2);
+  EXPECT_EQ(f.ListMode, ListMode::Deleting);
 }
 
 // After the game the chosen word or its number changed: the step refuses and
@@ -163,10 +163,10 @@ TEST(Awards, RefusesAnotherWordAndMergesAChangedStoredList) {
       {"another word chosen", true,
        [](Game&, TForm1& f) {
          f.WordNumber = 2;
-         f.Label1.caption = C("АВТОМОБИЛЬ");
+         ShowWord(f, C("АВТОМОБИЛЬ"));
        },
        std::nullopt},
-      {"same number, other word", true, [](Game&, TForm1& f) { f.Label1.caption = C("АВТОМОБИЛЬ"); }, std::nullopt},
+      {"same number, other word", true, [](Game&, TForm1& f) { ShowWord(f, C("АВТОМОБИЛЬ")); }, std::nullopt},
       {"same word, other number", true, [](Game&, TForm1& f) { f.WordNumber = 2; }, std::nullopt},
       // Ход removed by the other side stays removed; Дар is theirs.
       {"stored list edited", true, [](Game& g, TForm1&) { g.dir.WriteWords("LWP1.txt", {"Дар"}); },

@@ -170,14 +170,14 @@ TEST(GameEnd, StopOutsideAGameOnlyLeavesTheModes) {
   Game g;
   WriteBoard(g, "ПАРОХОД");
   TForm1& f = g.Start();
-  for (uint8_t mode : {0, 1, 2, 3}) {
-    f.Choosing = mode == 0;
+  for (ListMode mode : {ListMode::None, ListMode::Adding, ListMode::Deleting, ListMode::Editing}) {
+    f.Choosing = mode == ListMode::None;
     f.ListMode = mode;
     f.ListProg.visible = true;
     g.ClearRecords();
     f.N8Click();
     EXPECT_FALSE(f.Choosing);
-    EXPECT_EQ(f.ListMode, 0);
+    EXPECT_EQ(f.ListMode, ListMode::None);
     EXPECT_TRUE(g.events.empty());
     EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД"}));
     EXPECT_TRUE(f.ListProg.visible);

@@ -33,6 +33,13 @@ inline std::string CountText(int n) { return "Кол-во слов = " + std::to
 
 // Runs `action` while the first box of the test waits (once only; nested
 // boxes opened by the action itself do not run it again).
+// The board's word becomes `word` (Windows-1251), its number as it was.
+inline void ShowWord(TForm1& f, const std::string& word) {
+  TForm1::Board next = f.board();
+  next.word = word;
+  f.Become(std::move(next));
+}
+
 inline void OnFirstBox(Game& g, std::function<void()> action) {
   g.dialogs.whileWaiting = [fired = false, action = std::move(action)]() mutable {
     if (fired) return;

@@ -160,7 +160,7 @@ TEST(ProgramSearch, GivesThePlainSearchsResultsOnRandomDictionaries) {
     Game g;
     WriteBoard(g, "ПАРОХОД", stored, dictionary);
     TForm1& f = g.Start();
-    f.Label1.caption = C(caption);
+    ShowWord(f, C(caption));
     f.MinLetters = minLetters;
     f.SlowProgram = slow;
     f.N2Click();

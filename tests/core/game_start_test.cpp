@@ -23,7 +23,7 @@ TEST(GameStart, SetsUpTheBoardAndStartsTheClock) {
   WriteBoard(g, "ПАРОХОД", Strings{"Ход", "пар"}, {"ХОР", "кот", "пора"});
   g.ticks.now = 5000;
   TForm1& f = g.Start();
-  f.ListMode = 3;
+  f.ListMode = ListMode::Editing;
   f.Choosing = true;
   f.ListProg.itemIndex = 0;  // the reference word chosen by a click
   g.ClearRecords();
@@ -31,7 +31,7 @@ TEST(GameStart, SetsUpTheBoardAndStartsTheClock) {
 
   EXPECT_TRUE(f.Playing);
   EXPECT_TRUE(g.timer.enabled);
-  EXPECT_EQ(f.ListMode, 0);
+  EXPECT_EQ(f.ListMode, ListMode::None);
   EXPECT_FALSE(f.Choosing);
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"пар", "пора", "Ход", "ХОР"}));
   EXPECT_TRUE(f.ListProg.items.Sorted());
@@ -125,7 +125,7 @@ TEST(GameStart, WithoutAWordClearsTheBoardAndRefuses) {
   f.ListProg.visible = f.Label2.visible = f.Image2.visible = true;
   f.Label4.caption = "12:34";
   f.Choosing = true;
-  f.ListMode = 2;
+  f.ListMode = ListMode::Deleting;
   g.ClearRecords();
   f.N2Click();
 
@@ -138,7 +138,7 @@ TEST(GameStart, WithoutAWordClearsTheBoardAndRefuses) {
   EXPECT_EQ(f.Label4.caption, "00:00");
   EXPECT_FALSE(f.Playing);
   EXPECT_FALSE(g.timer.enabled);
-  EXPECT_EQ(f.ListMode, 0);
+  EXPECT_EQ(f.ListMode, ListMode::None);
   EXPECT_TRUE(f.Choosing);  // left set: the player runs the choice again
   EXPECT_FALSE(f.Edit1.enabled);
   EXPECT_FALSE(g.cursor.busy);

@@ -64,7 +64,7 @@ TEST(ReferenceAdd, AppendsTheTrimmedUpperCaseWordAndSaves) {
   EXPECT_EQ(t.str(), "<НОВОЕ Слово-Эталон|Введите Слово|> ");
   EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\nАВТОМОБИЛЬ\r\nАВТОМОБИЛЬ\r\n"));
   EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ПАРОХОД", "АВТОМОБИЛЬ", "АВТОМОБИЛЬ"}));
-  EXPECT_EQ(f.ListMode, 1);
+  EXPECT_EQ(f.ListMode, ListMode::Adding);
   EXPECT_EQ(f.WordNumber, 0);
   EXPECT_FALSE(g.dir.Exists("LWP3.txt"));
 
@@ -84,7 +84,7 @@ TEST(ReferenceAdd, NothingToAdd) {
     f.N15Click();
     EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\n")) << in.text;
     EXPECT_EQ(f.ListProg.items.Count(), 1) << in.text;
-    EXPECT_EQ(f.ListMode, 1) << in.text;
+    EXPECT_EQ(f.ListMode, ListMode::Adding) << in.text;
     EXPECT_EQ(f.WordNumber, 0) << in.text;
   }
 }
@@ -143,7 +143,7 @@ TEST(ReferenceDelete, MiddleWordRenumbersTheLaterFiles) {
                                              "LWU1.txt", "LWU2.txt", "LWU3.txt", "LWU4.txt", "ListWord.txt"}));
   EXPECT_EQ(U(f.Label1.caption), "");
   EXPECT_EQ(f.WordNumber, 0);
-  EXPECT_EQ(f.ListMode, 2);  // go on deleting
+  EXPECT_EQ(f.ListMode, ListMode::Deleting);  // go on deleting
   EXPECT_EQ(f.ListProg.itemIndex, -1);
 }
 
@@ -245,7 +245,7 @@ TEST(ReferenceDelete, FailureUndoesEverythingAndSaysWhichFile) {
     EXPECT_EQ(t.str(), Ask("ВТОРОЕ") + "16 [" + message + "] ") << c.name;
     EXPECT_EQ(WordFiles(g.dir), before) << c.name;  // every word owns its lists, nothing left over
     EXPECT_EQ(Game::Items(f.ListProg), kFive) << c.name;
-    EXPECT_EQ(f.ListMode, 2) << c.name;
+    EXPECT_EQ(f.ListMode, ListMode::Deleting) << c.name;
     EXPECT_EQ(U(f.Label1.caption), "") << c.name;
   }
 }
@@ -470,7 +470,7 @@ TEST(ReferenceEdit, ClickOpensTheEditorOnTheWordsProgramList) {
   TForm1& f = g.Start();
   g.dialogs.Type("kolbex");
   f.N17Click();
-  ASSERT_EQ(f.ListMode, 3);
+  ASSERT_EQ(f.ListMode, ListMode::Editing);
   std::vector<std::string> shown;
   g.dialogs.editor = [&](WordEditor& e) {
     shown = Game::Items(e.ListBox1);
@@ -487,7 +487,7 @@ TEST(ReferenceEdit, ClickOpensTheEditorOnTheWordsProgramList) {
   EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), (std::vector<std::string>{"Авто", "мотор", "Руль"}));
   EXPECT_EQ(U(f.Label1.caption), "АВТОМОБИЛЬ");
   EXPECT_EQ(f.WordNumber, 0);
-  EXPECT_EQ(f.ListMode, 3);
+  EXPECT_EQ(f.ListMode, ListMode::Editing);
 
   // The password is asked once per command, not per click.
   g.dialogs.editor = [](WordEditor&) { return false; };
@@ -517,7 +517,7 @@ TEST(ReferenceEdit, WrongPasswordEntersNoMode) {
   Trace t(g);
   f.N17Click();
   EXPECT_EQ(t.str(), kPasswordAsk + "16 Roar.wav [" + kWrongPassword + "] ");
-  EXPECT_EQ(f.ListMode, 0);
+  EXPECT_EQ(f.ListMode, ListMode::None);
   EXPECT_EQ(f.WordNumber, 1);
 }
 

@@ -38,7 +38,7 @@ TEST(ReferenceChoice, ShowsTheListUnsortedAndForgetsTheChoice) {
 
   EXPECT_EQ(t.str(), "");
   EXPECT_TRUE(f.Choosing);
-  EXPECT_EQ(f.ListMode, 0);
+  EXPECT_EQ(f.ListMode, ListMode::None);
   EXPECT_EQ(f.WordNumber, 0);
   EXPECT_EQ(U(f.Label1.caption), "ЯБЛОКО");  // untouched until a click
   EXPECT_FALSE(f.ListProg.items.Sorted());
@@ -121,19 +121,19 @@ TEST(ReferenceChoice, ClickDispatch) {
   struct Case {
     const char* name;
     bool playing;
-    uint8_t mode;
+    ListMode mode;
     bool choosing;
     const char* trace;  // what the click shows
     int wordNumber;     // after the click
   } cases[] = {
-      {"playing", true, 0, true, "", 0},
-      {"choosing", false, 0, true, "", 2},
-      {"idle", false, 0, false, "", 0},
-      {"adding", false, 1, false, "", 0},
-      {"deleting", false, 2, false, "32 [Удалить это слово ПАРОХОД ?] ", 0},
-      {"deleting and choosing", false, 2, true, "", 0},
-      {"editing", false, 3, false, "{ПАРОХОД} ", 0},
-      {"editing and choosing", false, 3, true, "", 0},
+      {"playing", true, ListMode::None, true, "", 0},
+      {"choosing", false, ListMode::None, true, "", 2},
+      {"idle", false, ListMode::None, false, "", 0},
+      {"adding", false, ListMode::Adding, false, "", 0},
+      {"deleting", false, ListMode::Deleting, false, "32 [Удалить это слово ПАРОХОД ?] ", 0},
+      {"deleting and choosing", false, ListMode::Deleting, true, "", 0},
+      {"editing", false, ListMode::Editing, false, "{ПАРОХОД} ", 0},
+      {"editing and choosing", false, ListMode::Editing, true, "", 0},
   };
   for (const auto& c : cases) {
     Game g;
@@ -175,32 +175,32 @@ TEST(ListModes, CommandsAndRefusals) {
     Situation situation;
     Command command;
     std::string trace;
-    uint8_t modeAfter;
+    ListMode modeAfter;
     bool choosingAfter;
     bool runs;  // the command runs (and forgets the chosen word) rather than being refused
   };
   const std::string addBox = "<НОВОЕ Слово-Эталон|Введите Слово|> ";
   const Case cases[] = {
-      {Playing, N14, "", 0, false, false},
-      {Playing, N15, "0 ", 0, false, false},
-      {Playing, N16, "0 ", 0, false, false},
-      {Playing, N17, "0 ", 0, false, false},
-      {Choosing, N14, "", 0, true, true},
-      {Choosing, N15, "16 " + kChoosing, 0, true, false},
-      {Choosing, N16, "16 " + kChoosing, 0, true, false},
-      {Choosing, N17, "16 " + kChoosing, 0, true, false},
-      {Adding, N14, "16 " + kEditing, 1, false, false},
-      {Adding, N15, addBox, 1, false, true},
-      {Adding, N16, "16 " + kOther, 1, false, false},
-      {Adding, N17, kPasswordAsk + "16 " + kOther, 1, false, false},
-      {Deleting, N14, "16 " + kEditing, 2, false, false},
-      {Deleting, N15, "16 " + kOther, 2, false, false},
-      {Deleting, N16, "", 2, false, true},
-      {Deleting, N17, kPasswordAsk + "16 " + kOther, 2, false, false},
-      {Editing, N14, "16 " + kEditing, 3, false, false},
-      {Editing, N15, "16 " + kOther, 3, false, false},
-      {Editing, N16, "16 " + kOther, 3, false, false},
-      {Editing, N17, kPasswordAsk, 3, false, true},
+      {Playing, N14, "", ListMode::None, false, false},
+      {Playing, N15, "0 ", ListMode::None, false, false},
+      {Playing, N16, "0 ", ListMode::None, false, false},
+      {Playing, N17, "0 ", ListMode::None, false, false},
+      {Choosing, N14, "", ListMode::None, true, true},
+      {Choosing, N15, "16 " + kChoosing, ListMode::None, true, false},
+      {Choosing, N16, "16 " + kChoosing, ListMode::None, true, false},
+      {Choosing, N17, "16 " + kChoosing, ListMode::None, true, false},
+      {Adding, N14, "16 " + kEditing, ListMode::Adding, false, false},
+      {Adding, N15, addBox, ListMode::Adding, false, true},
+      {Adding, N16, "16 " + kOther, ListMode::Adding, false, false},
+      {Adding, N17, kPasswordAsk + "16 " + kOther, ListMode::Adding, false, false},
+      {Deleting, N14, "16 " + kEditing, ListMode::Deleting, false, false},
+      {Deleting, N15, "16 " + kOther, ListMode::Deleting, false, false},
+      {Deleting, N16, "", ListMode::Deleting, false, true},
+      {Deleting, N17, kPasswordAsk + "16 " + kOther, ListMode::Deleting, false, false},
+      {Editing, N14, "16 " + kEditing, ListMode::Editing, false, false},
+      {Editing, N15, "16 " + kOther, ListMode::Editing, false, false},
+      {Editing, N16, "16 " + kOther, ListMode::Editing, false, false},
+      {Editing, N17, kPasswordAsk, ListMode::Editing, false, true},
   };
   for (const auto& c : cases) {
     const std::string name = std::to_string(c.situation) + "/" + std::to_string(c.command);
@@ -243,7 +243,7 @@ TEST(ListModes, EnteringAModeShowsTheReferenceList) {
   f.ListProg.items.SetSorted(true);
   f.Label5.visible = true;
   f.N16Click();
-  EXPECT_EQ(f.ListMode, 2);
+  EXPECT_EQ(f.ListMode, ListMode::Deleting);
   EXPECT_FALSE(f.Choosing);
   EXPECT_EQ(f.WordNumber, 0);
   EXPECT_EQ(U(f.Label1.caption), "ЯБЛОКО");
@@ -273,7 +273,7 @@ TEST(ListModes, MissingListStillEntersTheMode) {
   Trace t(g);
   f.N16Click();
   EXPECT_EQ(t.str(), "16 " + kNotKnown);
-  EXPECT_EQ(f.ListMode, 2);
+  EXPECT_EQ(f.ListMode, ListMode::Deleting);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(EditPassword, GuardsEditingAProgramListToo) {
   TForm1& f = g.Start();
   g.dialogs.Type(" kolbex");
   f.N17Click();
-  EXPECT_EQ(f.ListMode, 3);
+  EXPECT_EQ(f.ListMode, ListMode::Editing);
   EXPECT_FALSE(g.dir.Exists(PasswordStore::kFileName));  // the default is never written down
 }
 
@@ -176,7 +176,7 @@ TEST(EditPassword, DamagedFileIsToldOncePerRun) {
   f.N17Click();
   EXPECT_EQ(t.str(), kPasswordAsk + kRefused + damaged + kPasswordAsk + kRefused);
   EXPECT_FALSE(f.AutoExtend);
-  EXPECT_EQ(f.ListMode, 0);
+  EXPECT_EQ(f.ListMode, ListMode::None);
 }
 
 // ---- furba-passwd ----

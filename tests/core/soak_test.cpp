@@ -433,7 +433,7 @@ class Soak {
   void EditProgramList() {
     f().N8Click();
     f().N17Click();
-    if (f().ListMode != 3) return;
+    if (f().ListMode != ListMode::Editing) return;
     editedNumber_ = 1 + Below(static_cast<int>(refs_.size()));
     ClickProgList(editedNumber_ - 1);
   }
@@ -517,7 +517,7 @@ class Soak {
     for (const Ref& r : refs_) words.push_back(r.word);
     ASSERT_TRUE(files.count("ListWord.txt"));
     ASSERT_EQ(Entries(load("ListWord.txt", false)), words) << "step " << steps_;
-    if (form.Choosing || form.ListMode != 0) {
+    if (form.Choosing || form.ListMode != ListMode::None) {
       EXPECT_EQ(Entries(form.ListProg.items), words) << Trail();
     }
     // Each word's own files, and nothing else.

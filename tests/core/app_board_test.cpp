@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The ticket a handler takes before a box: it falls when a game started or
+// What a box lets happen: the answer counts (Awaited) unless a game started or
 // ended, the lists were taken over, another word was chosen or a mode entered
-// while the box was open, and stands through what leaves them alone.
+// while the box was open; it counts through what leaves them alone.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/game_helpers.h"
 
 namespace furba::test {
 namespace {
 
-TEST(Ticket, FallsWithWhatABoxLetsHappen) {
+TEST(Board, AnAnswerCountsOnlyWhileTheBoardStays) {
   using Step = std::function<void(Game&, TForm1&)>;
   const Step play = [](Game&, TForm1& f) { f.N2Click(); };
   const Step playAndStop = [](Game&, TForm1& f) {
@@ -27,7 +28,7 @@ TEST(Ticket, FallsWithWhatABoxLetsHappen) {
   };
   const struct Case {
     const char* what;
-    Step before;  // the state the ticket is taken in
+    Step before;  // the board the box is shown on
     Step during;  // what runs while the box is open
     bool stands;
   } cases[] = {
@@ -42,7 +43,7 @@ TEST(Ticket, FallsWithWhatABoxLetsHappen) {
        false},
       {"the game stopped", play, [](Game&, TForm1& f) { f.N8Click(); }, false},
       {"a game started", playAndStop, play, false},
-      // Everything the ticket sees is as before except the board itself.
+      // Everything the board shows is as before except its lists.
       {"the board cleared by a whole other game", playAndStop, playAndStop, false},
       {"another word chosen", choose, click(1), false},
       {"the same word chosen again",
@@ -72,16 +73,17 @@ TEST(Ticket, FallsWithWhatABoxLetsHappen) {
     g.dir.WriteWords("Library.txt", {});
     TForm1& f = g.Start();
     c.before(g, f);
-    const TForm1::Ticket ticket = f.BoardTicket();
-    EXPECT_TRUE(ticket.Stands());
     bool ran = false;
     OnFirstBox(g, [&] {
       ran = true;
       c.during(g, f);
     });
-    f.Box(BoxKind::Information, "?");
+    const std::optional<BoxAnswer> answer = f.Ask(BoxKind::Information, "?");
     ASSERT_TRUE(ran);
-    EXPECT_EQ(ticket.Stands(), c.stands);
+    EXPECT_EQ(answer.has_value(), c.stands);
+    if (answer) {
+      EXPECT_EQ(*answer, BoxAnswer::Ok);
+    }
   }
 }
 

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Commands run while a handler's box waits: what the handler does after the
+// box belongs to the board it was shown for, or is not done.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/game_helpers.h"
+#include "support/fault_ops.h"
+
+namespace furba::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+void Click(TForm1& f, int line) {
+  f.ListProg.itemIndex = line;
+  f.ListProgClick();
+}
+
+// The program-list editor of word 1 is open; meanwhile word 1 is deleted, so
+// that LWP1.txt becomes the next word's. The edited list is not saved there.
+TEST(Boxes, TheEditorNeverSavesOverTheNextWordsList) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "САМОЛЕТ"});
+  g.dir.WriteWords("LWP1.txt", {"Ход"});
+  g.dir.WriteWords("LWP2.txt", {"Лет"});
+  g.dir.WriteWords("Library.txt", {});
+  TForm1& f = g.Start();
+  g.dialogs.Type("kolbex");
+  f.N17Click();
+  ASSERT_EQ(f.ListMode, ListMode::Editing);
+  g.dialogs.editor = [&](WordEditor& e) {
+    g.dialogs.editor = nullptr;
+    e.ListBox1.items.Add(C("Пар"));
+    f.N8Click();
+    f.N16Click();
+    Click(f, 0);  // both questions answered OK
+    return true;
+  };
+  g.ClearRecords();
+  Click(f, 0);
+  EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), Strings{"САМОЛЕТ"});
+  EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), Strings{"Лет"});
+  EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
+  const Strings shown = g.dialogs.Messages();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("Список для слова ПАРОХОД НЕ записан"), std::string::npos) << shown.back();
+}
+
+// The editor's save goes on when nothing changed meanwhile.
+TEST(Boxes, TheEditorSavesItsOwnWordsList) {
+  Game g;
+  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "САМОЛЕТ"});
+  g.dir.WriteWords("LWP1.txt", {"Ход"});
+  TForm1& f = g.Start();
+  g.dialogs.Type("kolbex");
+  f.N17Click();
+  g.dialogs.editor = [&](WordEditor& e) {
+    e.ListBox1.items.Add(C("Пар"));
+    return true;
+  };
+  Click(f, 0);
+  EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), (Strings{"Пар", "Ход"}));
+}
+
+// Adding a reference word whose save fails: while the error box waits the
+// reference list is loaded again by another command. Nothing throws, and
+// ListProg is the list of the file, whole.
+TEST(Boxes, AFailedAdditionLeavesTheListWhole) {
+  for (const bool interfere : {false, true}) {
+    SCOPED_TRACE(interfere ? "the list reloaded in the box" : "nothing in the box");
+    Game g;
+    g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "САМОЛЕТ"});
+    FaultOps ops;
+    TForm1& f = g.Start(&ops);
+    g.dialogs.CancelInput();
+    f.N15Click();
+    ops.before = [](const FsCall& c) { return c.kind == "create" ? ENOSPC : 0; };
+    // The second box is the save's error box, after the word's input box.
+    g.dialogs.whileWaiting = [&, boxes = 0]() mutable {
+      if (++boxes != 2 || !interfere) return;
+      ops.before = nullptr;
+      g.dialogs.CancelInput();
+      f.N15Click();
+    };
+    g.dialogs.Type("вертолет");
+    EXPECT_NO_THROW(f.N15Click());
+    EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
+    EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
+    EXPECT_EQ(f.ListMode, ListMode::Adding);
+  }
+}
+
+// Every handler that shows a box, with a whole other game played while its
+// first box waits: nothing throws, no word file is written for a board that
+// is gone, and the window is in one state, the other game's.
+TEST(Boxes, AnotherGameInsideEveryKindOfBox) {
+  using Step = std::function<void(Game&, TForm1&)>;
+  const Step none = [](Game&, TForm1&) {};
+  const Step playing = [](Game&, TForm1& f) { f.N2Click(); };
+  const Step afterGame = [](Game& g, TForm1& f) {
+    f.N2Click();
+    g.Enter("пар");
+    f.N8Click();
+  };
+  const struct Case {
+    const char* handler;
+    Step before;  // what the board is when the handler runs
+    Step prepare;
+    Step run;
+  } cases[] = {
+      {"Старт: unknown word", none, [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "LWP1.txt"); },
+       [](Game&, TForm1& f) { f.N2Click(); }},
+      {"Старт: resume question", none, [](Game& g, TForm1&) { g.dir.WriteWords("LWU1.txt", {"Пар"}); },
+       [](Game&, TForm1& f) { f.N2Click(); }},
+      {"Старт: no track", none, [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "canon.mid"); },
+       [](Game&, TForm1& f) { f.N2Click(); }},
+      {"Стоп: no effect", playing, [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "Victoria.wav"); },
+       [](Game&, TForm1& f) { f.N8Click(); }},
+      {"a rejected word", playing, none, [](Game& g, TForm1&) { g.Enter("зебра"); }},
+      {"deleting a player's word", afterGame, none,
+       [](Game&, TForm1& f) {
+         f.ListUser.itemIndex = 0;
+         f.ListUserClick();
+       }},
+      {"the awards question", afterGame, none, [](Game&, TForm1& f) { f.N9Click(); }},
+      {"adding a reference word", none, [](Game& g, TForm1&) { g.dialogs.Type("вертолет"); },
+       [](Game&, TForm1& f) { f.N15Click(); }},
+      {"deleting a reference word", none, none,
+       [](Game&, TForm1& f) {
+         f.N16Click();
+         Click(f, 1);
+       }},
+      {"the edit password", none, [](Game& g, TForm1&) { g.dialogs.Type("kolbex"); },
+       [](Game&, TForm1& f) { f.N17Click(); }},
+      {"the program-list editor", none,
+       [](Game& g, TForm1& f) {
+         g.dialogs.Type("kolbex");
+         f.N17Click();
+       },
+       [](Game&, TForm1& f) { Click(f, 1); }},
+      {"game time", none, [](Game& g, TForm1&) { g.dialogs.Type("30"); }, [](Game&, TForm1& f) { f.N4Click(); }},
+      {"minimum letters", none, [](Game& g, TForm1&) { g.dialogs.Type("3"); },
+       [](Game&, TForm1& f) { f.N3Click(); }},
+      {"program's slowness: no effect", none,
+       [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "AblBla.wav"); },
+       [](Game&, TForm1& f) { f.N24Click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    Game g;
+    g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "САМОЛЕТ"});
+    g.dir.WriteWords("LWP1.txt", {"Ход"});
+    g.dir.WriteWords("LWP2.txt", {"Лет"});
+    g.dir.WriteWords("Library.txt", {"пар"});
+    TForm1& f = g.Start();
+    c.before(g, f);
+    c.prepare(g, f);
+    g.dialogs.editor = [&](WordEditor& e) {
+      e.ListBox1.items.Add(C("Сом"));
+      return true;
+    };
+    const auto files = Snapshot(g.dir);
+    bool ran = false;
+    OnFirstBox(g, [&] {
+      ran = true;
+      // Another game, on the other word.
+      g.dialogs.editor = nullptr;
+      f.N8Click();
+      f.N14Click();
+      Click(f, 1);
+      f.N2Click();
+    });
+    EXPECT_NO_THROW(c.run(g, f));
+    ASSERT_TRUE(ran);
+    // The other game runs, on its own word, and nothing of the first board
+    // came after it.
+    EXPECT_TRUE(f.Playing);
+    EXPECT_EQ(f.WordNumber, 2);
+    EXPECT_EQ(U(f.Label1.caption), "САМОЛЕТ");
+    EXPECT_EQ(f.ListMode, ListMode::None);
+    EXPECT_TRUE(g.timer.enabled && f.Edit1.enabled);
+    const auto now = Snapshot(g.dir);
+    for (const char* name : {"ListWord.txt", "LWP1.txt", "LWP2.txt", "Library.txt"}) {
+      EXPECT_EQ(now.count(name) ? now.at(name) : "", files.count(name) ? files.at(name) : "") << name;
+    }
+    EXPECT_EQ(f.GameMinutes, 15);
+    EXPECT_EQ(f.MinLetters, 0);
+    EXPECT_FALSE(f.SlowProgram);
+  }
+}
+
+}  // namespace
+}  // namespace furba::test
