@@ -27,7 +27,8 @@ int main() {
   qt::InstallAccessibility();
   QApplication::setWindowIcon(qt::AppIcon());
   // The folder's name as the system gives its bytes; empty when unknown.
-  const std::string programDir = ExecutableDir();
+  std::string programDir;
+  ExecutableDir(programDir);
 
   // The sound back end reports the end of a play from its own thread: the
   // report is queued onto this thread and runs as a handler of the window.
