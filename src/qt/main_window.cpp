@@ -282,7 +282,7 @@ void MainWindow::Run(const char* name, const std::function<void()>& handler) {
   if (depth_ == 0) PushEdit1();
   ++depth_;
   Platform& platform = form_.platform();
-  Guarded(platform.beeper, platform.dialogs, &platform.cursor, handler);
+  Guarded(platform.beeper, platform.dialogs, handler);
   --depth_;
   Refresh();
   emit handled(QString::fromLatin1(name));

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 
 #include "support/fakes.h"
@@ -196,9 +197,11 @@ TEST(FaultsJournal, AnAsideFileReplacedSinceIsLeft) {
   ASSERT_TRUE(r.Run(plan.moves, failed));
   ASSERT_TRUE(SaveWordList(list, g.dir / "ListWord.txt"));
   // The player's aside list copied over by hand: the same name, another file.
+  // The copy is made while the old file still holds its inode, so the system
+  // cannot give the copy the same one.
   const std::string bytes = g.dir.Read(".LWU3.txt.deleted");
-  ASSERT_EQ(::unlink((g.dir / ".LWU3.txt.deleted").c_str()), 0);
-  g.dir.Write(".LWU3.txt.deleted", bytes);
+  g.dir.Write("copy", bytes);
+  ASSERT_EQ(::rename((g.dir / "copy").c_str(), (g.dir / ".LWU3.txt.deleted").c_str()), 0);
   TForm1& f = g.Start();
   EXPECT_FALSE(g.dir.Exists(".LWP3.txt.deleted"));
   EXPECT_EQ(g.dir.Read(".LWU3.txt.deleted"), bytes);

@@ -553,26 +553,35 @@ TEST_F(MainWindowTest, AThrowingHandlerIsToldAndTheGameGoesOn) {
     std::function<void()> handler;
     QString text;
   } cases[] = {
-      {[] { throw std::bad_alloc(); },
+      {[this] {
+         const BusyCursor busy = form->Hourglass();
+         throw std::bad_alloc();
+       },
        QStringLiteral("Ой ! Команда сорвалась (не хватает памяти) и НЕ выполнена до конца. Игра продолжается.")},
-      {[] { throw std::runtime_error("x"); },
+      {[this] {
+         const BusyCursor outer = form->Hourglass();
+         const BusyCursor inner = form->Hourglass();
+         throw std::runtime_error("x");
+       },
        QStringLiteral("Ой ! Команда сорвалась (внутренняя ошибка) и НЕ выполнена до конца. Игра продолжается.")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     beeper.beeps.clear();
-    cursor.busy = true;
     QString shown;
+    bool busyUnderBox = true;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     OnModal<QMessageBox>([&](QMessageBox* b) {
       shown = b->text();
       icon = b->icon();
+      busyUnderBox = cursor.busy;
       b->button(QMessageBox::Ok)->click();
     });
     w.Run("N14Click", c.handler);
     EXPECT_EQ(shown, c.text);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+    EXPECT_FALSE(busyUnderBox) << "the box waits under the hourglass";
     EXPECT_FALSE(cursor.busy);
     EXPECT_EQ(Count("N14Click"), 1);
     handled.clear();
