@@ -544,6 +544,37 @@ TEST_F(MainWindowTest, BoxesSeeTheWindowAsTheHandlerLeftIt) {
   EXPECT_TRUE(clockShown);
 }
 
+// A sound's end runs as the handler of the player it ends, whatever the end
+// was: an effect's as MP1Notify, the music's as MP2Notify, each once.
+TEST_F(MainWindowTest, ASoundsEndRunsAsItsPlayersHandler) {
+  const auto runAs = [this](const char* handler, const std::function<void()>& job) { window->Run(handler, job); };
+  qt::HandledPlayer handledEffects(effects, FURBA_HANDLER_NAME(MP1Notify), runAs);
+  qt::HandledPlayer handledMusic(music, FURBA_HANDLER_NAME(MP2Notify), runAs);
+  platform = std::make_unique<Platform>(
+      Platform{dialogs, beeper, handledEffects, handledMusic, ticks, timer, cursor, dir.path()});
+  Open();
+  const struct {
+    FakePlayer& player;
+    NotifyResult end;
+    const char* handler;
+  } cases[] = {
+      {effects, NotifyResult::Successful, "MP1Notify"},
+      {effects, NotifyResult::Failure, "MP1Notify"},
+      {music, NotifyResult::Successful, "MP2Notify"},
+      {music, NotifyResult::Failure, "MP2Notify"},
+  };
+  const DismissBoxes dismiss;  // a failed play is told in a box
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.handler) + " " + std::to_string(static_cast<int>(c.end)));
+    handled.clear();
+    c.player.playing = true;
+    c.player.Finish(c.end);
+    EXPECT_EQ(handled, (std::vector<QString>{QString::fromLatin1(c.handler)}));
+  }
+  window.reset();
+  form.reset();
+}
+
 // Whatever a handler throws stops at the window: a beep, a box, and the game
 // goes on with the next event.
 TEST_F(MainWindowTest, AThrowingHandlerIsToldAndTheGameGoesOn) {
