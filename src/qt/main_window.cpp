@@ -216,7 +216,7 @@ consteval bool WellNested(const MenuRow (&rows)[N]) {
   for (const MenuRow& row : rows) {
     if (row.depth < 0 || row.depth > open) return false;
     const bool runs = row.kind == Kind::Command || row.kind == Kind::Check;
-    if (runs != (row.click.run != nullptr)) return false;
+    if (runs != (row.click.name != nullptr)) return false;
     if (row.kind == Kind::Separator && row.depth == 0) return false;
     if (row.kind == Kind::Submenu && row.depth + 1 >= kMenuDepths) return false;
     open = row.kind == Kind::Submenu ? row.depth + 1 : row.depth;
