@@ -22,6 +22,7 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
       DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps, &versions_),
       platform_(platform),
       fileOps_(fileOps),
+      passwords_({}, fileOps),
       dataFolder_(ChooseDataFolder(platform.programDir, DataEnv::Current())) {
   ProgramDir = platform.programDir;
   DataDir = dataFolder_.dir;

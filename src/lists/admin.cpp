@@ -16,9 +16,9 @@
 namespace furba {
 namespace {
 
-std::string MoveReason(int error) {
-  if (error == kReplacedSince) return W("это уже не тот файл, что был при удалении");
-  return ReasonText(error);
+std::string MoveReason(FileResult result) {
+  if (result == kReplacedSince) return W("это уже не тот файл, что был при удалении");
+  return ReasonText(result.error);
 }
 
 std::string Shown(const std::string& path) { return PathToCp1251(path); }
@@ -30,7 +30,7 @@ std::string Listed(const std::vector<MoveFailure>& failures) {
     if (!text.empty()) text += "; ";
     text += Shown(f.from);
     if (!f.to.empty()) text += W(" в ") + Shown(f.to);
-    text += " (" + MoveReason(f.error) + ")";
+    text += " (" + MoveReason(f.result) + ")";
   }
   return text;
 }
@@ -180,7 +180,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   };
 
   const RenumberPlan plan = PlanRenumbering(dir, n, c);
-  if (plan.refused) return failedMove(plan.refusedMove, plan.error);
+  if (plan.refused) return failedMove(plan.refusedMove, plan.result.error);
   WordList rest = ListProg.items;
   rest.Delete(i);
   if (!plan.moves.empty()) {
@@ -281,9 +281,9 @@ void TForm1::RecoverDeletion() {
       } else if (r.refused != Recovery::Refused::kNo) {
         why = W("файл ") + Shown(journal) + W(" испорчен (") + JournalRefusal(r.refused) +
               W("), по нему ничего не тронуто");
-      } else if (r.readError != 0) {
+      } else if (!r.read) {
         why = W("не удалось прочитать файл ") + Shown(r.unreadable) +
-              " (" + ReadReasonAt(r.unreadable, r.readError) + ")";
+              " (" + ReadReasonAt(r.unreadable, r.read.error) + ")";
       } else {
         why = Listed(r.failures);
       }

@@ -98,13 +98,13 @@ std::optional<HashText> ParseSettings(std::string_view text) {
 
 enum class ReadOutcome { Read, Missing, Failed };
 
-ReadOutcome ReadSettings(const std::string& path, std::string& bytes) {
+ReadOutcome ReadSettings(const std::string& path, std::string& bytes, FileOps& ops) {
   // The read never blocks: a FIFO (or a device) in its place is read as
   // missing but leaves its stamp, and is no settings file of ours.
   // One too big is not even read.
   if (StampOf(path).size > static_cast<int64_t>(kMaxFile)) return ReadOutcome::Failed;
   FileStamp stamp;
-  const FileResult r = ReadFileBytes(path, bytes, RealFileOps(), &stamp);
+  const FileResult r = ReadFileBytes(path, bytes, ops, &stamp);
   if (r.error == ENOENT) return stamp.exists ? ReadOutcome::Failed : ReadOutcome::Missing;
   return r && bytes.size() <= kMaxFile ? ReadOutcome::Read : ReadOutcome::Failed;
 }
@@ -115,7 +115,7 @@ PasswordStore::Verdict PasswordStore::Check(const std::string& typed) const {
   if (!SodiumReady()) return Verdict::Damaged;
   std::string bytes;
   // Without a folder there is no settings file (never one in the working folder).
-  switch (dir_.empty() ? ReadOutcome::Missing : ReadSettings(FilePath(), bytes)) {
+  switch (dir_.empty() ? ReadOutcome::Missing : ReadSettings(FilePath(), bytes, *ops_)) {
     case ReadOutcome::Missing: {
       // No settings file: the default applies. Its length is no secret.
       const size_t n = std::strlen(kDefault);
@@ -133,7 +133,7 @@ PasswordStore::Verdict PasswordStore::Check(const std::string& typed) const {
                                                                                   : Verdict::Refused;
 }
 
-FileResult PasswordStore::Change(const std::string& newPassword, FileOps& ops) const {
+FileResult PasswordStore::Change(const std::string& newPassword) const {
   if (dir_.empty()) return FileResult{ENOENT};
   if (!SodiumReady()) return FileResult{EIO};
   std::string password = Trimmed(newPassword);
@@ -151,7 +151,7 @@ FileResult PasswordStore::Change(const std::string& newPassword, FileOps& ops) c
                                        "# Set it with furba-passwd; without this file the default applies.\n") +
                            kKey + " = " + hash.data() + "\n";
   // Private from its creation on, whatever mode an old file had.
-  return SaveFileAtomic(text, FilePath(), ops, FileAccess::OwnerOnly);
+  return SaveFileAtomic(text, FilePath(), *ops_, FileAccess::OwnerOnly);
 }
 
 }  // namespace furba

@@ -21,7 +21,9 @@ class PasswordStore {
   static constexpr const char* kDefault = "kolbex";
   static constexpr const char* kKey = "edit-password";
 
-  explicit PasswordStore(std::string programDir = {}) : dir_(std::move(programDir)) {}
+  // Every read and write of the settings file goes through `ops`.
+  explicit PasswordStore(std::string programDir = {}, FileOps& ops = RealFileOps())
+      : dir_(std::move(programDir)), ops_(&ops) {}
   void SetProgramDir(std::string dir) { dir_ = std::move(dir); }
 
   enum class Verdict { Accepted, Refused, Damaged };
@@ -32,7 +34,7 @@ class PasswordStore {
   // trimmed, as they are from every typed answer. The file is written whole
   // (a failed write keeps the old one) and readable by its owner only.
   // EINVAL for an empty or over-long password.
-  FileResult Change(const std::string& newPassword, FileOps& ops = RealFileOps()) const;
+  FileResult Change(const std::string& newPassword) const;
 
   // An empty folder (the program's is unknown) has no settings file: the
   // default applies and no change can be stored.
@@ -40,6 +42,7 @@ class PasswordStore {
 
  private:
   std::string dir_;
+  FileOps* ops_;
 };
 
 }  // namespace furba

@@ -86,29 +86,19 @@ FileResult MakeSeeded(const std::string& programDir, const std::string& base, co
 
 }  // namespace
 
-std::string ExecutableDir(const char* link, int* errorOut) {
-  int ignored = 0;
-  int& error = errorOut ? *errorOut : ignored;
+FileResult ExecutableDir(std::string& dir, const char* link) {
+  dir.clear();
   std::vector<char> buf(4096);
   for (;;) {
     const ssize_t n = ::readlink(link, buf.data(), buf.size());
-    if (n < 0) {
-      error = errno;
-      return {};
-    }
+    if (n < 0) return FileResult{errno};
     if (static_cast<size_t>(n) < buf.size()) {
       const std::string path(buf.data(), static_cast<size_t>(n));
-      if (path.empty() || path.front() != '/') {
-        error = ENOENT;
-        return {};
-      }
-      error = 0;
-      return DirOf(path);
-    }
-    if (buf.size() >= (size_t{1} << 20)) {
-      error = ENAMETOOLONG;
+      if (path.empty() || path.front() != '/') return FileResult{ENOENT};
+      dir = DirOf(path);
       return {};
     }
+    if (buf.size() >= (size_t{1} << 20)) return FileResult{ENAMETOOLONG};
     buf.resize(buf.size() * 2);
   }
 }

@@ -20,8 +20,8 @@ namespace furba {
 
 // The folder of the running executable, read from the link (/proc/self/exe)
 // as the bytes the system gives, without any text conversion, ending in '/'.
-// Empty, with errno in *error if given, when it cannot be determined.
-std::string ExecutableDir(const char* link = "/proc/self/exe", int* error = nullptr);
+// Empty, and the result says why, when it cannot be determined.
+FileResult ExecutableDir(std::string& dir, const char* link = "/proc/self/exe");
 
 // The environment the rule looks at. An XDG_DATA_HOME that is not an absolute
 // path is ignored, as the XDG base directory rules say; so is a HOME that is not.

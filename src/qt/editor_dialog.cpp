@@ -56,11 +56,11 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(add_, &QPushButton::clicked, this, [this] {
-    Guarded(editor_.beeper(), editor_.dialogs(), nullptr, [this] { editor_.BitBtn1Click(); });
+    Guarded(editor_.beeper(), editor_.dialogs(), [this] { editor_.BitBtn1Click(); });
     Refresh();
   });
   connect(list_, &ListBoxView::chosen, this, [this](int row) {
-    Guarded(editor_.beeper(), editor_.dialogs(), nullptr, [this, row] {
+    Guarded(editor_.beeper(), editor_.dialogs(), [this, row] {
       editor_.ListBox1.itemIndex = row;
       editor_.ListBox1Click();
     });

@@ -9,7 +9,7 @@
 
 namespace furba::qt {
 
-void Guarded(Beeper& beeper, Dialogs& dialogs, Cursor* cursor, const std::function<void()>& handler) {
+void Guarded(Beeper& beeper, Dialogs& dialogs, const std::function<void()>& handler) {
   std::string reason;
   try {
     handler();
@@ -19,7 +19,6 @@ void Guarded(Beeper& beeper, Dialogs& dialogs, Cursor* cursor, const std::functi
     reason = W("внутренняя ошибка");
   }
   if (reason.empty()) return;
-  if (cursor != nullptr) cursor->SetBusy(false);
   ReportError(beeper, dialogs,
               W("Ой ! Команда сорвалась (") + reason + W(") и НЕ выполнена до конца. Игра продолжается."));
 }

@@ -10,7 +10,8 @@
 namespace furba::qt {
 
 // Runs the handler; on an exception beeps (critical stop) and says in a box
-// that the command stopped. A busy cursor, if given, is reset first.
-void Guarded(Beeper& beeper, Dialogs& dialogs, Cursor* cursor, const std::function<void()>& handler);
+// that the command stopped. The handler's hourglass is gone by then: the
+// throw has ended the operations it was made for.
+void Guarded(Beeper& beeper, Dialogs& dialogs, const std::function<void()>& handler);
 
 }  // namespace furba::qt

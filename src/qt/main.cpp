@@ -13,6 +13,7 @@
 #include "qt/about_box.h"
 #include "qt/accessible.h"
 #include "qt/editor_dialog.h"
+#include "qt/guard.h"
 #include "qt/look.h"
 #include "qt/main_window.h"
 #include "qt/qt_platform.h"
@@ -27,28 +28,35 @@ int main() {
   qt::InstallAccessibility();
   QApplication::setWindowIcon(qt::AppIcon());
   // The folder's name as the system gives its bytes; empty when unknown.
-  const std::string programDir = ExecutableDir();
+  std::string programDir;
+  ExecutableDir(programDir);
 
-  // The sound back end reports the end of a play from its own thread: the
-  // report is queued onto this thread and runs as a handler of the window.
+  // The sound back end reports the end of a play from its own thread: its
+  // work is queued onto this thread, where an end runs as the handler of the
+  // player it ends (before the window is there, as it is). A failure of the
+  // back end's own queued work is told as a handler's would be.
   QPointer<qt::MainWindow> window;
-  auto audio = audio::CreateAudioSystem([&window](std::function<void()> fn) {
+  qt::QtDialogs dialogs;
+  Beeper* beeps = nullptr;
+  auto audio = audio::CreateAudioSystem([&dialogs, &beeps](std::function<void()> job) {
     QMetaObject::invokeMethod(
-        qApp,
-        [&window, fn = std::move(fn)] {
-          if (window)
-            window->Run("MP2Notify", fn);
-          else
-            fn();
-        },
+        qApp, [&dialogs, &beeps, job = std::move(job)] { qt::Guarded(*beeps, dialogs, job); },
         Qt::QueuedConnection);
   });
+  beeps = &audio->Beeps();
+  const auto runAs = [&window](const char* handler, const std::function<void()>& job) {
+    if (window)
+      window->Run(handler, job);
+    else
+      job();
+  };
+  qt::HandledPlayer effects(audio->Effects(), FURBA_HANDLER_NAME(MP1Notify), runAs);
+  qt::HandledPlayer music(audio->Music(), FURBA_HANDLER_NAME(MP2Notify), runAs);
 
-  qt::QtDialogs dialogs;
   qt::QtTimer timer;
   qt::QtCursor cursor;
   SystemTicks ticks;
-  Platform platform{dialogs, audio->Beeps(), audio->Effects(), audio->Music(), ticks, timer, cursor, programDir};
+  Platform platform{dialogs, audio->Beeps(), effects, music, ticks, timer, cursor, programDir};
 
   TForm1 form(platform);
   form.FormCreate();
@@ -58,7 +66,7 @@ int main() {
   dialogs.SetParent(&mainWindow);
   dialogs.SetBeeper(&audio->Beeps());
   dialogs.SetBeforeBox([&] { mainWindow.Refresh(); });
-  timer.SetOnTick([&] { mainWindow.Run("Timer1Timer", [&] { form.Timer1Timer(); }); });
+  timer.SetOnTick([&] { mainWindow.Run(FURBA_HANDLER(Timer1Timer)); });
 
   auto* dlgListWord = new qt::TDlgListWord(form.DlgListWord, &mainWindow);
   auto* aboutBox = new qt::TAboutBox(&mainWindow);

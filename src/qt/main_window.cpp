@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "qt/guard.h"
@@ -54,6 +55,19 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
 // The widgets going away move the focus: that is no longer the player's.
 MainWindow::~MainWindow() { disconnect(focusWatch_); }
 
+namespace {
+
+// A component's model with its name, which its widget takes.
+template <class Model>
+struct Named {
+  const Model& model;
+  QString name;
+};
+template <class Model>
+Named(const Model&, QString) -> Named<Model>;
+
+}  // namespace
+
 void MainWindow::BuildClient() {
   client_ = new QWidget(this);
   client_->setFixedSize(kClientWidth, kClientHeight);
@@ -62,20 +76,20 @@ void MainWindow::BuildClient() {
   // Pictures and labels in creation order, which is their drawing order; the
   // lists, the edit box and the button lie above them. Each widget is made from
   // its model and named after it: FURBA_MODEL(Label1) gives both.
-#define FURBA_MODEL(member) form_.member, QStringLiteral(#member)
-  auto picture = [this](const TImage& model, const QString& name, const char* res, QPoint at) {
+#define FURBA_MODEL(member) (Named{form_.member, QStringLiteral(#member)})
+  auto picture = [this](Named<TImage> model, const char* res, QPoint at) {
     auto* p = new SvgPicture(QString::fromLatin1(res), false, client_);
-    p->setObjectName(name);
+    p->setObjectName(model.name);
     p->setGeometry(QRect(at, p->pictureSize()));
-    images_.push_back({&model, p});
+    images_.push_back({&model.model, p});
     return p;
   };
   const QFont sys = SystemFont();
   const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
-  auto label = [&](const TLabel& model, const QString& name, QRect r, Qt::Alignment a, QColor text, QColor back) {
+  auto label = [&](Named<TLabel> model, QRect r, Qt::Alignment a, QColor text, QColor back) {
     QLabel* l = MakeLabel(client_, r, sys, a, text, back);
-    l->setObjectName(name);
-    labels_.push_back({&model, l});
+    l->setObjectName(model.name);
+    labels_.push_back({&model.model, l});
   };
   picture(FURBA_MODEL(Image1), ":/background.svg", {0, 0})->resize(kClientWidth, kClientHeight);  // unscaled, clipped
   picture(FURBA_MODEL(Image2), ":/scroll.svg", {16, 80})->resize(289, 345);
@@ -153,41 +167,63 @@ QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, Handler<void> click, 
 
 namespace {
 
+// The menu is at most this deep: the menu bar, a menu, a submenu.
+constexpr int kMenuDepths = 3;
+
 // One row of the menu: what it is, how deep it lies (0 on the menu bar, 1 in a
 // menu, 2 in a submenu), its item's model and, for a command, its handler.
 struct MenuRow {
-  enum Kind : uint8_t { kMenu, kCommand, kCheck, kSeparator } kind;
+  enum class Kind : uint8_t { Submenu, Command, Check, Separator } kind;
   int depth;
   TMenuItem TForm1::*item;
   Handler<void> click{};
 };
 
 // The menu from top to bottom.
-const MenuRow kMenu[] = {
-    {MenuRow::kMenu, 0, &TForm1::N1},  // Игра
-    {MenuRow::kCommand, 1, &TForm1::N2, FURBA_HANDLER(N2Click)},
-    {MenuRow::kCommand, 1, &TForm1::N8, FURBA_HANDLER(N8Click)},
-    {MenuRow::kCommand, 1, &TForm1::N10, FURBA_HANDLER(N10Click)},
-    {MenuRow::kCommand, 1, &TForm1::N9, FURBA_HANDLER(N9Click)},
-    {MenuRow::kMenu, 0, &TForm1::N12},  // Подготовка
-    {MenuRow::kCommand, 1, &TForm1::N14, FURBA_HANDLER(N14Click)},
-    {MenuRow::kMenu, 0, &TForm1::N13},  // Настройка
-    {MenuRow::kCommand, 1, &TForm1::N4, FURBA_HANDLER(N4Click)},
-    {MenuRow::kCommand, 1, &TForm1::N3, FURBA_HANDLER(N3Click)},
-    {MenuRow::kCommand, 1, &TForm1::N24, FURBA_HANDLER(N24Click)},
-    {MenuRow::kSeparator, 1, &TForm1::N18},
-    {MenuRow::kCheck, 1, &TForm1::N19, FURBA_HANDLER(N19Click)},
-    {MenuRow::kCheck, 1, &TForm1::N20, FURBA_HANDLER(N20Click)},
-    {MenuRow::kCheck, 1, &TForm1::N21, FURBA_HANDLER(N21Click)},
-    {MenuRow::kSeparator, 1, &TForm1::N7},
-    {MenuRow::kCheck, 1, &TForm1::N22, FURBA_HANDLER(N22Click)},
-    {MenuRow::kCommand, 1, &TForm1::N23, FURBA_HANDLER(N23Click)},
-    {MenuRow::kMenu, 1, &TForm1::N11},  // the reference list
-    {MenuRow::kCommand, 2, &TForm1::N15, FURBA_HANDLER(N15Click)},
-    {MenuRow::kCommand, 2, &TForm1::N16, FURBA_HANDLER(N16Click)},
-    {MenuRow::kCommand, 2, &TForm1::N17, FURBA_HANDLER(N17Click)},
-    {MenuRow::kCommand, 0, &TForm1::N5, FURBA_HANDLER(N5Click)},  // ?
+using Kind = MenuRow::Kind;
+constexpr MenuRow kMenuRows[] = {
+    {Kind::Submenu, 0, &TForm1::N1},  // Игра
+    {Kind::Command, 1, &TForm1::N2, FURBA_HANDLER(N2Click)},
+    {Kind::Command, 1, &TForm1::N8, FURBA_HANDLER(N8Click)},
+    {Kind::Command, 1, &TForm1::N10, FURBA_HANDLER(N10Click)},
+    {Kind::Command, 1, &TForm1::N9, FURBA_HANDLER(N9Click)},
+    {Kind::Submenu, 0, &TForm1::N12},  // Подготовка
+    {Kind::Command, 1, &TForm1::N14, FURBA_HANDLER(N14Click)},
+    {Kind::Submenu, 0, &TForm1::N13},  // Настройка
+    {Kind::Command, 1, &TForm1::N4, FURBA_HANDLER(N4Click)},
+    {Kind::Command, 1, &TForm1::N3, FURBA_HANDLER(N3Click)},
+    {Kind::Command, 1, &TForm1::N24, FURBA_HANDLER(N24Click)},
+    {Kind::Separator, 1, &TForm1::N18},
+    {Kind::Check, 1, &TForm1::N19, FURBA_HANDLER(N19Click)},
+    {Kind::Check, 1, &TForm1::N20, FURBA_HANDLER(N20Click)},
+    {Kind::Check, 1, &TForm1::N21, FURBA_HANDLER(N21Click)},
+    {Kind::Separator, 1, &TForm1::N7},
+    {Kind::Check, 1, &TForm1::N22, FURBA_HANDLER(N22Click)},
+    {Kind::Command, 1, &TForm1::N23, FURBA_HANDLER(N23Click)},
+    {Kind::Submenu, 1, &TForm1::N11},  // the reference list
+    {Kind::Command, 2, &TForm1::N15, FURBA_HANDLER(N15Click)},
+    {Kind::Command, 2, &TForm1::N16, FURBA_HANDLER(N16Click)},
+    {Kind::Command, 2, &TForm1::N17, FURBA_HANDLER(N17Click)},
+    {Kind::Command, 0, &TForm1::N5, FURBA_HANDLER(N5Click)},  // ?
 };
+
+// Every row lies in a menu the rows before it opened (or on the menu bar), a
+// submenu leaves room for its items, a separator lies in a menu and an item
+// that runs something names its handler.
+template <size_t N>
+consteval bool WellNested(const MenuRow (&rows)[N]) {
+  int open = 0;  // how deep the next row may lie
+  for (const MenuRow& row : rows) {
+    if (row.depth < 0 || row.depth > open) return false;
+    const bool runs = row.kind == Kind::Command || row.kind == Kind::Check;
+    if (runs != (row.click.name != nullptr)) return false;
+    if (row.kind == Kind::Separator && row.depth == 0) return false;
+    if (row.kind == Kind::Submenu && row.depth + 1 >= kMenuDepths) return false;
+    open = row.kind == Kind::Submenu ? row.depth + 1 : row.depth;
+  }
+  return true;
+}
+static_assert(WellNested(kMenuRows), "a menu row lies outside the menus before it");
 
 }  // namespace
 
@@ -195,16 +231,17 @@ void MainWindow::BuildMenu() {
   menuStyle_ = new MenuStyle();
   menuStyle_->setParent(this);
   menuBar()->setFont(SystemFont());
-  // The menu each depth adds to; the menu bar's is none.
-  QMenu* under[3] = {nullptr, nullptr, nullptr};
-  for (const MenuRow& row : kMenu) {
+  // The menu each depth adds to; the menu bar's is none. The table's nesting
+  // is checked when it compiles, so every index here is in range.
+  std::array<QMenu*, kMenuDepths> under{};
+  for (const MenuRow& row : kMenuRows) {
     TMenuItem& item = form_.*row.item;
-    QMenu* parent = under[row.depth];
+    QMenu* parent = under.at(static_cast<size_t>(row.depth));
     switch (row.kind) {
-      case MenuRow::kMenu: under[row.depth + 1] = AddMenu(parent, item); break;
-      case MenuRow::kCommand: AddItem(parent, item, row.click, false); break;
-      case MenuRow::kCheck: AddItem(parent, item, row.click, true); break;
-      case MenuRow::kSeparator: parent->addSeparator(); break;
+      case Kind::Submenu: under.at(static_cast<size_t>(row.depth) + 1) = AddMenu(parent, item); break;
+      case Kind::Command: AddItem(parent, item, row.click, false); break;
+      case Kind::Check: AddItem(parent, item, row.click, true); break;
+      case Kind::Separator: parent->addSeparator(); break;
     }
   }
   // Enter submits the typed word wherever the focus is in the window. Its item
@@ -282,7 +319,7 @@ void MainWindow::Run(const char* name, const std::function<void()>& handler) {
   if (depth_ == 0) PushEdit1();
   ++depth_;
   Platform& platform = form_.platform();
-  Guarded(platform.beeper, platform.dialogs, &platform.cursor, handler);
+  Guarded(platform.beeper, platform.dialogs, handler);
   --depth_;
   Refresh();
   emit handled(QString::fromLatin1(name));

@@ -26,6 +26,10 @@ struct Handler {
 template <class Result>
 Handler(const char*, Result (TForm1::*)()) -> Handler<Result>;
 #define FURBA_HANDLER(h) (::furba::qt::Handler{#h, &::furba::TForm1::h})
+// The name alone, of a handler the window runs through a job of its own (a
+// sound's end carries its result); it names a member of TForm1 or fails to
+// compile.
+#define FURBA_HANDLER_NAME(h) (static_cast<void>(&::furba::TForm1::h), #h)
 
 class ListBoxView;
 class MenuStyle;
@@ -43,6 +47,9 @@ class MainWindow : public QMainWindow {
   // Runs one handler: Edit1's text first goes to its model, then the handler
   // runs, then the window shows the models anew. `name` is the handler's name.
   void Run(const char* name, const std::function<void()>& handler);
+  // Runs a handler of TForm1 as Run does; `first` sets what it reads (a
+  // list's chosen entry).
+  void Run(Handler<void> handler, const std::function<void()>& first = {});
   // Shows every component from its model: captions, visibility, enabled
   // state, check marks, list entries, Edit1's text and the focus.
   void Refresh();
@@ -84,8 +91,6 @@ class MainWindow : public QMainWindow {
   };
   QMenu* AddMenu(QMenu* parent, TMenuItem& item);
   QAction* AddItem(QMenu* menu, TMenuItem& item, Handler<void> click, bool checkable);
-  // Runs a handler as Run does; `first` sets what it reads (a list's chosen entry).
-  void Run(Handler<void> handler, const std::function<void()>& first = {});
   bool Run(Handler<bool> handler);
   void BuildMenu();
   void BuildClient();

@@ -138,6 +138,16 @@ void QtTimer::SetInterval(unsigned ms) {
   Restart();
 }
 
+void HandledPlayer::SetOnNotify(std::function<void(NotifyResult)> handler) {
+  if (!handler) {
+    player_.SetOnNotify({});
+    return;
+  }
+  player_.SetOnNotify([this, handler = std::move(handler)](NotifyResult result) {
+    run_(handler_, [&handler, result] { handler(result); });
+  });
+}
+
 QtCursor::~QtCursor() { SetBusy(false); }
 
 void QtCursor::SetBusy(bool busy) {

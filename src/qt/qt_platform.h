@@ -68,6 +68,27 @@ class QtTimer : public Timer {
   std::function<void()> onTick_;
 };
 
+// A media player whose end reports run as the named handler of the main
+// window (MP1Notify, MP2Notify), through `run`; everything else is the
+// player's own.
+class HandledPlayer final : public MediaPlayer {
+ public:
+  using RunFn = std::function<void(const char* handler, const std::function<void()>& job)>;
+  HandledPlayer(MediaPlayer& player, const char* handler, RunFn run)
+      : player_(player), handler_(handler), run_(std::move(run)) {}
+  void SetFileName(const std::string& path) override { player_.SetFileName(path); }
+  void Open() override { player_.Open(); }
+  void Play() override { player_.Play(); }
+  void Stop() override { player_.Stop(); }
+  void SetOnNotify(std::function<void(NotifyResult)> handler) override;
+  bool LacksSoundFont() const override { return player_.LacksSoundFont(); }
+
+ private:
+  MediaPlayer& player_;
+  const char* handler_;
+  RunFn run_;
+};
+
 // The hourglass over the program's windows while busy.
 class QtCursor final : public Cursor {
  public:

@@ -93,14 +93,14 @@ void Wipe(std::string& s) {
 // after saying why, when there is none.
 std::string GamesFolder() {
   using Problem = furba::DataFolder::Problem;
-  int error = 0;
-  const std::string programDir = furba::ExecutableDir("/proc/self/exe", &error);
+  std::string programDir;
+  const furba::FileResult found = furba::ExecutableDir(programDir);
   const furba::DataFolder f = furba::ChooseDataFolder(programDir, furba::DataEnv::Current());
   switch (f.problem) {
     case Problem::None:
       return f.dir;
     case Problem::NoProgramDir:
-      Say("furba-passwd: не удалось определить папку программы: " + Reason(error) + "\n");
+      Say("furba-passwd: не удалось определить папку программы: " + Reason(found.error) + "\n");
       break;
     case Problem::NoHome:
       Say("furba-passwd: папка программы " + f.dir +

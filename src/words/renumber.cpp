@@ -115,11 +115,11 @@ RenumberPlan PlanRenumbering(const std::string& dir, int n, int c) {
   Listing listing(dir);
   // As the saves do: nothing moves in a folder without any write permission bit.
   const bool readOnly = HasNoWriteBits(dir);
-  auto refuse = [&](FileMove move, int error) {
+  auto refuse = [&](FileMove move, FileResult why) {
     plan.moves.clear();
     plan.refused = true;
     plan.refusedMove = std::move(move);
-    plan.error = error;
+    plan.result = why;
     return plan;
   };
 
@@ -130,7 +130,7 @@ RenumberPlan PlanRenumbering(const std::string& dir, int n, int c) {
     std::string aside = base;
     for (int attempt = 2; listing.HasExactly(aside); ++attempt) aside = base + "." + std::to_string(attempt);
     FileMove move = Identified({from, aside, asked, true}, dir);
-    if (readOnly) return refuse(std::move(move), EACCES);
+    if (readOnly) return refuse(std::move(move), FileResult{EACCES});
     listing.Move(from, aside);
     plan.moves.push_back(std::move(move));
   }
@@ -140,8 +140,8 @@ RenumberPlan PlanRenumbering(const std::string& dir, int n, int c) {
       const std::string from = listing.Find(asked);
       if (from.empty()) continue;
       FileMove move = Identified({from, to, asked, false}, dir);
-      if (listing.Taken(to)) return refuse(std::move(move), EEXIST);
-      if (readOnly) return refuse(std::move(move), EACCES);
+      if (listing.Taken(to)) return refuse(std::move(move), FileResult{EEXIST});
+      if (readOnly) return refuse(std::move(move), FileResult{EACCES});
       listing.Move(from, to);
       plan.moves.push_back(std::move(move));
     }
@@ -293,7 +293,7 @@ std::vector<MoveFailure> Renumbering::Undo() {
   std::vector<MoveFailure> failures;
   for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
     if (const FileResult r = ops_.RenameNoReplace(dir_ + it->to, dir_ + it->from); !r) {
-      failures.push_back({dir_ + it->to, dir_ + it->from, r.error});
+      failures.push_back({dir_ + it->to, dir_ + it->from, r});
     }
   }
   done_.clear();
@@ -305,7 +305,7 @@ std::vector<MoveFailure> Renumbering::Discard() {
   std::vector<MoveFailure> failures;
   for (const FileMove& m : done_) {
     if (!m.aside) continue;
-    if (const FileResult r = ops_.Unlink(dir_ + m.to); FailedRemoval(r)) failures.push_back({dir_ + m.to, "", r.error});
+    if (const FileResult r = ops_.Unlink(dir_ + m.to); FailedRemoval(r)) failures.push_back({dir_ + m.to, "", r});
   }
   done_.clear();
   if (journal_) RemoveJournal(ops_, dir_);
@@ -340,7 +340,7 @@ void Finish(const std::string& dir, const Journal& journal, FileOps& ops, Recove
       if (Exists(dir + m.to, st)) rec.failures.push_back({dir + m.to, "", kReplacedSince});
       continue;
     }
-    if (const FileResult r = ops.Unlink(dir + m.to); FailedRemoval(r)) rec.failures.push_back({dir + m.to, "", r.error});
+    if (const FileResult r = ops.Unlink(dir + m.to); FailedRemoval(r)) rec.failures.push_back({dir + m.to, "", r});
   }
   RemoveJournal(ops, dir);
   rec.outcome = Recovery::kFinished;
@@ -363,7 +363,7 @@ void Undo(const std::string& dir, const Journal& journal, FileOps& ops, Recovery
     // file has both names: the new one goes. A file of the old name that is
     // another one is not moved over: the rename refuses.
     const FileResult r = IsTheFile(from, *it) ? ops.Unlink(to) : ops.RenameNoReplace(to, from);
-    if (!r) rec.failures.push_back({to, from, r.error});
+    if (!r) rec.failures.push_back({to, from, r});
   }
   if (rec.failures.empty()) {
     RemoveJournal(ops, dir);
@@ -381,7 +381,7 @@ void Recover(const std::string& dir, FileOps& ops, Recovery& rec) {
   std::string bytes;
   if (const FileResult r = ReadFileBytes(journalPath, bytes, ops); !r) {
     rec.unreadable = journalPath;
-    rec.readError = r.error;
+    rec.read = r;
     return;
   }
   Journal journal;
@@ -396,7 +396,7 @@ void Recover(const std::string& dir, FileOps& ops, Recovery& rec) {
   std::string list;
   if (const FileResult r = ReadFileBytes(dir + journal.listName, list, ops); !r && r.error != ENOENT) {
     rec.unreadable = dir + journal.listName;
-    rec.readError = r.error;
+    rec.read = r;
     return;
   }
   const std::string now = Digest(list);

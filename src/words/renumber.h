@@ -38,14 +38,14 @@ struct FileMove {
   unsigned long long dev = 0, ino = 0;
 };
 
-// The error of a MoveFailure whose file is not the one the journal planned: it
-// was replaced since (by a copy, say), so the game leaves it alone.
-inline constexpr int kReplacedSince = ESTALE;
+// The outcome of a MoveFailure whose file is not the one the journal planned:
+// it was replaced since (by a copy, say), so the game leaves it alone.
+inline constexpr FileResult kReplacedSince{ESTALE};
 
 // A move that failed, or one that could not be undone.
 struct MoveFailure {
   std::string from, to;  // full paths as the message names them
-  int error = 0;
+  FileResult result;
 };
 
 struct RenumberPlan {
@@ -54,7 +54,7 @@ struct RenumberPlan {
   // case, or the folder is read-only), nothing is planned and this says which.
   bool refused = false;
   FileMove refusedMove;
-  int error = 0;
+  FileResult result;
 };
 
 // The moves that delete reference word n of a list of c words, from one
@@ -127,7 +127,7 @@ struct Recovery {
   // files not removed.
   std::vector<MoveFailure> failures;
   std::string unreadable;
-  int readError = 0;
+  FileResult read;
   Refused refused = Refused::kNo;
   bool listChanged = false;
 };

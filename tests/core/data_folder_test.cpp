@@ -263,17 +263,20 @@ TEST(ExecutableDir, TakesTheLinksBytesAsTheyAre) {
     const std::string target = dir.path() + name + "/furba";
     ::unlink((dir / "exe").c_str());
     ASSERT_EQ(::symlink(target.c_str(), (dir / "exe").c_str()), 0);
-    int error = -1;
-    EXPECT_EQ(ExecutableDir((dir / "exe").c_str(), &error), dir.path() + name + "/");
-    EXPECT_EQ(error, 0);
+    std::string found = "?";
+    EXPECT_EQ(ExecutableDir(found, (dir / "exe").c_str()).error, 0);
+    EXPECT_EQ(found, dir.path() + name + "/");
   }
-  int error = 0;
-  EXPECT_EQ(ExecutableDir((dir / "missing").c_str(), &error), "");
-  EXPECT_EQ(error, ENOENT);
+  std::string found = "?";
+  EXPECT_EQ(ExecutableDir(found, (dir / "missing").c_str()).error, ENOENT);
+  EXPECT_EQ(found, "");
   ::unlink((dir / "exe").c_str());
   ASSERT_EQ(::symlink("relative/furba", (dir / "exe").c_str()), 0);
-  EXPECT_EQ(ExecutableDir((dir / "exe").c_str(), &error), "");
-  const std::string own = ExecutableDir();
+  found = "?";
+  EXPECT_EQ(ExecutableDir(found, (dir / "exe").c_str()).error, ENOENT);
+  EXPECT_EQ(found, "");
+  std::string own;
+  EXPECT_TRUE(ExecutableDir(own));
   EXPECT_EQ(own, fs::canonical("/proc/self/exe").parent_path().string() + "/");
 }
 

@@ -830,6 +830,42 @@ TEST(FaultsRead, AFifoPasswordFileIsADamagedOne) {
   EXPECT_EQ(ErrorTexts(g)[1].rfind("Файл пароля " + path + " испорчен", 0), 0u) << ErrorTexts(g)[1];
 }
 
+// The password file is read through the game's file operations: a read that
+// fails there refuses every password, as a damaged file does, and says so;
+// once the fault is gone the same password passes.
+TEST(FaultsRead, APasswordFileThatCannotBeReadRefusesEveryPassword) {
+  for (const Condition c : {kReadError, kOutOfMemory}) {
+    SCOPED_TRACE(ConditionName(c));
+    Game g;
+    ASSERT_TRUE(PasswordStore(g.dir.path()).Change("secret"));
+    const std::string path = g.dir / PasswordStore::kFileName;
+    bool failing = true;
+    FaultOps ops;
+    auto ours = [&](const FsCall& call) { return failing && call.kind == "read" && call.file == PasswordStore::kFileName; };
+    if (c == kOutOfMemory) {
+      ops.outOfMemory = ours;
+    } else {
+      ops.before = [&](const FsCall& call) { return ours(call) ? EIO : 0; };
+    }
+    TForm1& f = g.Start(&ops);
+    EXPECT_EQ(PasswordStore(g.dir.path(), ops).Check("secret"), PasswordStore::Verdict::Damaged);
+    g.dialogs.Type("secret");
+    f.N22Click();
+    EXPECT_FALSE(f.AutoExtend);
+    ASSERT_EQ(ErrorTexts(g).size(), 2u);
+    EXPECT_EQ(ErrorTexts(g)[0], kWrongPassword);
+    EXPECT_EQ(ErrorTexts(g)[1].rfind("Файл пароля " + path + " испорчен", 0), 0u) << ErrorTexts(g)[1];
+    EXPECT_TRUE(std::any_of(ops.calls.begin(), ops.calls.end(),
+                            [](const FsCall& call) { return call == FsCall{"read", PasswordStore::kFileName}; }));
+
+    failing = false;
+    g.dialogs.Type("secret");
+    f.N22Click();
+    EXPECT_TRUE(f.AutoExtend);
+    EXPECT_EQ(ErrorTexts(g).size(), 2u);
+  }
+}
+
 TEST(FaultsRead, AFifoSoundOrTrackIsAMissingOne) {
   for (const char* name : {"Enter.wav", "canon.mid"}) {
     SCOPED_TRACE(name);

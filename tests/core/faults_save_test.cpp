@@ -576,7 +576,7 @@ TEST(FaultsSave, PasswordFileUnderEveryFault) {
     oldFile = dir.Read(PasswordStore::kFileName);
     FaultOps ops;
     ops.maxWrite = 64;
-    ASSERT_EQ(store.Change("new", ops).error, 0);
+    ASSERT_EQ(PasswordStore(dir.path(), ops).Change("new").error, 0);
     for (const FsCall& c : ops.calls) {
       ++calls;
       writes += c.kind == "write";
@@ -611,7 +611,7 @@ TEST(FaultsSave, PasswordFileUnderEveryFault) {
         expected = EIO;
         break;
     }
-    const int r = store.Change(C("новый"), ops).error;
+    const int r = PasswordStore(dir.path(), ops).Change(C("новый")).error;
     if (c.kind == kMissingFolder) {
       EXPECT_FALSE(fs::exists(folder));
       fs::rename(folder + ".gone", folder);

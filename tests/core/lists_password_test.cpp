@@ -105,7 +105,7 @@ TEST(EditPassword, ChangeRefusesUnusablePasswordsAndKeepsTheOldFile) {
   EXPECT_EQ(store.Change(std::string(kMaxWord + 1, 'x')).error, EINVAL);
   FaultOps ops;
   ops.before = [](const FsCall& c) { return c.kind == "rename" ? EIO : 0; };
-  EXPECT_EQ(store.Change("new", ops).error, EIO);
+  EXPECT_EQ(PasswordStore(dir.path(), ops).Change("new").error, EIO);
   EXPECT_EQ(dir.Read(PasswordStore::kFileName), before);
   EXPECT_EQ(store.Check("old"), PasswordStore::Verdict::Accepted);
 }

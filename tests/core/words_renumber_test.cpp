@@ -50,7 +50,7 @@ TEST(Renumber, PlanFromOneListing) {
     EXPECT_EQ(Moves(plan.moves), c.moves);
     EXPECT_EQ(plan.refused, !c.refused.empty());
     if (plan.refused) {
-      EXPECT_EQ(plan.refusedMove.asked + ">" + plan.refusedMove.to + " " + std::to_string(plan.error), c.refused);
+      EXPECT_EQ(plan.refusedMove.asked + ">" + plan.refusedMove.to + " " + std::to_string(plan.result.error), c.refused);
     }
   }
 }
@@ -62,7 +62,7 @@ TEST(Renumber, ReadOnlyFolderIsRefusedAtTheFirstMove) {
   const RenumberPlan plan = PlanRenumbering(dir.path(), 2, 3);
   ::chmod(dir.path().c_str(), 0755);
   ASSERT_TRUE(plan.refused);
-  EXPECT_EQ(plan.error, EACCES);
+  EXPECT_EQ(plan.result.error, EACCES);
   EXPECT_EQ(plan.refusedMove.from, "LWP3.txt");
 }
 
@@ -191,7 +191,7 @@ TEST(Renumber, StartThatCannotPutThingsRightKeepsTheJournal) {
     ASSERT_EQ(r.failures.size(), 2u);
     EXPECT_EQ(r.failures[0].from, x.dir / "LWP1.txt");
     EXPECT_EQ(r.failures[0].to, x.dir / "LWP2.txt");
-    EXPECT_EQ(r.failures[0].error, EEXIST);
+    EXPECT_EQ(r.failures[0].result.error, EEXIST);
     EXPECT_TRUE(x.dir.Exists(kRenumberJournal));
     EXPECT_EQ(x.dir.Read("LWP2.txt"), "чужой");
   }

@@ -544,6 +544,37 @@ TEST_F(MainWindowTest, BoxesSeeTheWindowAsTheHandlerLeftIt) {
   EXPECT_TRUE(clockShown);
 }
 
+// A sound's end runs as the handler of the player it ends, whatever the end
+// was: an effect's as MP1Notify, the music's as MP2Notify, each once.
+TEST_F(MainWindowTest, ASoundsEndRunsAsItsPlayersHandler) {
+  const auto runAs = [this](const char* handler, const std::function<void()>& job) { window->Run(handler, job); };
+  qt::HandledPlayer handledEffects(effects, FURBA_HANDLER_NAME(MP1Notify), runAs);
+  qt::HandledPlayer handledMusic(music, FURBA_HANDLER_NAME(MP2Notify), runAs);
+  platform = std::make_unique<Platform>(
+      Platform{dialogs, beeper, handledEffects, handledMusic, ticks, timer, cursor, dir.path()});
+  Open();
+  const struct {
+    FakePlayer& player;
+    NotifyResult end;
+    const char* handler;
+  } cases[] = {
+      {effects, NotifyResult::Successful, "MP1Notify"},
+      {effects, NotifyResult::Failure, "MP1Notify"},
+      {music, NotifyResult::Successful, "MP2Notify"},
+      {music, NotifyResult::Failure, "MP2Notify"},
+  };
+  const DismissBoxes dismiss;  // a failed play is told in a box
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.handler) + " " + std::to_string(static_cast<int>(c.end)));
+    handled.clear();
+    c.player.playing = true;
+    c.player.Finish(c.end);
+    EXPECT_EQ(handled, (std::vector<QString>{QString::fromLatin1(c.handler)}));
+  }
+  window.reset();
+  form.reset();
+}
+
 // Whatever a handler throws stops at the window: a beep, a box, and the game
 // goes on with the next event.
 TEST_F(MainWindowTest, AThrowingHandlerIsToldAndTheGameGoesOn) {
@@ -553,26 +584,35 @@ TEST_F(MainWindowTest, AThrowingHandlerIsToldAndTheGameGoesOn) {
     std::function<void()> handler;
     QString text;
   } cases[] = {
-      {[] { throw std::bad_alloc(); },
+      {[this] {
+         const BusyCursor busy = form->Hourglass();
+         throw std::bad_alloc();
+       },
        QStringLiteral("Ой ! Команда сорвалась (не хватает памяти) и НЕ выполнена до конца. Игра продолжается.")},
-      {[] { throw std::runtime_error("x"); },
+      {[this] {
+         const BusyCursor outer = form->Hourglass();
+         const BusyCursor inner = form->Hourglass();
+         throw std::runtime_error("x");
+       },
        QStringLiteral("Ой ! Команда сорвалась (внутренняя ошибка) и НЕ выполнена до конца. Игра продолжается.")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     beeper.beeps.clear();
-    cursor.busy = true;
     QString shown;
+    bool busyUnderBox = true;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     OnModal<QMessageBox>([&](QMessageBox* b) {
       shown = b->text();
       icon = b->icon();
+      busyUnderBox = cursor.busy;
       b->button(QMessageBox::Ok)->click();
     });
     w.Run("N14Click", c.handler);
     EXPECT_EQ(shown, c.text);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+    EXPECT_FALSE(busyUnderBox) << "the box waits under the hourglass";
     EXPECT_FALSE(cursor.busy);
     EXPECT_EQ(Count("N14Click"), 1);
     handled.clear();
