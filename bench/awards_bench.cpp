@@ -107,7 +107,7 @@ struct Stage {
     for (int i = 0; i < third; ++i) player.push_back(DisplayForm(stored.View(stored.Count() - 1 - i)));  // revealed
     for (int i = 0; i < third; ++i) player.push_back(DisplayForm(stored.View(i * 20)));                  // hidden
     for (size_t i = kLargest + kStored; player.size() < kPlayer; ++i) player.push_back(DisplayForm(made[i]));  // new
-    game.dir.Write("ListWord.txt", W(kReference) + "\r\n");
+    game.dir.Write("ListWord.txt", Utf8ToCp1251(kReference) + "\r\n");
     game.dir.Write("Library.txt", dictionaryFile);
     TForm1& f = game.Start();
     f.SlowProgram = true;  // the program's list is its stored list

@@ -22,7 +22,7 @@ WordMaker::WordMaker(uint32_t seed) : rng_(seed) {
   const double freq[] = {10.97, 8.45, 8.01, 7.35, 6.70, 6.26, 5.47, 4.73, 4.54, 4.40, 3.49,
                          3.21,  2.98, 2.81, 2.62, 2.01, 1.90, 1.74, 1.70, 1.65, 1.59, 1.44,
                          1.21,  0.97, 0.94, 0.73, 0.64, 0.48, 0.36, 0.32, 0.26, 0.04, 0.04};
-  letters_ = W(letters);
+  letters_ = Utf8ToCp1251(letters);
   letter_ = std::discrete_distribution<int>(std::begin(freq), std::end(freq));
   const double lengths[] = {2, 5, 9, 12, 14, 14, 13, 10, 8, 6, 4, 2, 1};  // 3..15 letters
   length_ = std::discrete_distribution<int>(std::begin(lengths), std::end(lengths));

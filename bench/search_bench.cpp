@@ -20,7 +20,6 @@
 #include <unordered_set>
 
 #include "dictionaries.h"
-#include "game/common.h"
 #include "support/fakes.h"
 #include "words/cp1251.h"
 #include "words/text.h"
@@ -77,25 +76,12 @@ std::vector<std::string> CheckedSearch(const WordList& dictionary, const std::st
 
 // The tight search: what any fast search must do at the least.
 size_t TightSearch(const WordList& dictionary, const std::string& reference) {
-  static const std::array<char, 256> upper = UpperTable();
-  const LetterCounts counts = CountLetters(ComparisonForm(reference));
+  Composition composition(ComparisonForm(reference));
   std::vector<std::string_view> found;
-  uint8_t used[256] = {};
+  char key[kMaxWord];
   for (int i = 0; i < dictionary.Count(); ++i) {
     const std::string_view e = TrimmedView(dictionary.View(i));
-    if (e.empty()) continue;
-    bool ok = true;
-    size_t k = 0;
-    for (; k < e.size(); ++k) {
-      const auto u = static_cast<unsigned char>(upper[static_cast<unsigned char>(e[k])]);
-      if (u == ' ' || used[u] >= counts[u]) {
-        ok = false;
-        break;
-      }
-      ++used[u];
-    }
-    for (size_t j = 0; j < k; ++j) used[static_cast<unsigned char>(upper[static_cast<unsigned char>(e[j])])] = 0;
-    if (ok) found.push_back(e);
+    if (composition.Composes(e, key)) found.push_back(e);
   }
   return found.size();
 }
@@ -114,8 +100,8 @@ struct Board {
     std::string referenceList;
     int number = 0;
     for (const auto& [letters, word] : kReferences) {
-      referenceList += W(word) + "\r\n";
-      const std::string r = ComparisonForm(W(word));
+      referenceList += Utf8ToCp1251(word) + "\r\n";
+      const std::string r = ComparisonForm(Utf8ToCp1251(word));
       std::vector<std::string> list;
       for (size_t i = 0, composable = 0; i < words.size() && list.size() < 100; ++i) {
         const std::string w = ComparisonForm(words[i]);
@@ -137,7 +123,7 @@ struct Board {
     TForm1& f = game.f();
     f.WordNumber = static_cast<int>(std::distance(kReferences.begin(), kReferences.find(letters))) + 1;
     TForm1::Board chosen = f.board();
-    chosen.word = W(kReferences.at(letters));
+    chosen.word = Utf8ToCp1251(kReferences.at(letters));
     f.Become(std::move(chosen));
   }
 
@@ -157,7 +143,7 @@ Board& BoardOf(size_t size, int letters) {
     b->Choose(letters);
     b->RunStart();
     const std::vector<std::string> mine = b->game.f().ListProg.items.Items();
-    if (mine != CheckedSearch(b->dictionary, W(kReferences.at(letters)), b->stored[letters])) {
+    if (mine != CheckedSearch(b->dictionary, Utf8ToCp1251(kReferences.at(letters)), b->stored[letters])) {
       std::fprintf(stderr, "the game's search is wrong (%zu entries, %d letters)\n", size, letters);
       std::abort();
     }
@@ -173,7 +159,7 @@ int LettersOf(const benchmark::State& state) { return static_cast<int>(state.ran
 void BM_SearchLiteral(benchmark::State& state) {
   Board& b = BoardOf(SizeOf(state), LettersOf(state));
   std::vector<std::string> result;
-  const std::string reference = W(kReferences.at(LettersOf(state)));
+  const std::string reference = Utf8ToCp1251(kReferences.at(LettersOf(state)));
   for (auto _ : state) result = LiteralSearch(b.dictionary, reference, b.stored[LettersOf(state)]);
   b.RunStart();
   if (result != b.game.f().ListProg.items.Items()) {
@@ -185,7 +171,7 @@ void BM_SearchLiteral(benchmark::State& state) {
 
 void BM_SearchTight(benchmark::State& state) {
   Board& b = BoardOf(SizeOf(state), LettersOf(state));
-  const std::string reference = W(kReferences.at(LettersOf(state)));
+  const std::string reference = Utf8ToCp1251(kReferences.at(LettersOf(state)));
   size_t composable = 0;
   for (auto _ : state) benchmark::DoNotOptimize(composable = TightSearch(b.dictionary, reference));
   state.counters["composable"] = static_cast<double>(composable);

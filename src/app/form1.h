@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "words/fileops.h"
 #include "words/folder_lock.h"
+#include "words/cp1251.h"
 #include "words/versions.h"
 #include "words/wordlist.h"
 
@@ -97,6 +98,9 @@ class TForm1 {
   int32_t ScanIndex = -1;   // the dictionary entry the search tries; -1 for none
   int32_t TrackNumber = 0;  // the music track now playing, 1..6
 
+  // The main window's caption, which is also the program's title.
+  static constexpr auto kCaption = W("Ф У Р Б А");
+
   // ---- components, in creation order ----
   TImage Image1;
   TImage Image2;
@@ -123,6 +127,9 @@ class TForm1 {
   TMenuItem N12, N14;                   // Подготовка
   TMenuItem N13, N4, N3, N24, N18, N19, N20, N21, N7, N22, N23, N11, N15, N16, N17;  // Настройка
   TMenuItem N5;                         // ?
+  // N10 is a separator line whose shortcut Enter still runs it; a menu that
+  // can only show an item by its text shows this beside the shortcut.
+  static constexpr auto kN10Text = W("Вставить слово");
 
   // ---- the two editor dialogs' logic, created at start-up and reused ----
   WordEditor DlgListWord;

@@ -126,14 +126,10 @@ std::vector<std::string> TForm1::Learn(WordList& target) {
   // One pass over the target finds which of the player's words it holds. The
   // player's words make a small flat index, so that most entries are
   // answered by a few bytes of it.
-  const std::array<char, 256> upperOf = UpperTable();
   WordIndex present;
-  char upper[kMaxWord];
   for (int i = 0; i < target.Count() && present.Size() < wanted.Size(); ++i) {
-    const std::string_view entry = TrimmedView(target.View(i));
-    for (size_t k = 0; k < entry.size(); ++k) upper[k] = upperOf[static_cast<unsigned char>(entry[k])];
-    const std::string_view key(upper, entry.size());
-    if (wanted.Contains(key)) present.Insert(key);
+    const ComparisonKey key(target.View(i));
+    if (wanted.Contains(key.view())) present.Insert(key.view());
   }
   std::vector<std::string> added;
   for (int i = 0; i < user.Count(); ++i) {

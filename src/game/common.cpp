@@ -9,16 +9,6 @@
 
 namespace furba {
 
-std::array<char, 256> UpperTable() {
-  std::array<char, 256> t{};
-  for (int b = 0; b < 256; ++b) {
-    char c = static_cast<char>(b);
-    UpperChar(c);
-    t[static_cast<size_t>(b)] = c;
-  }
-  return t;
-}
-
 void KeepUnmarked(WordList& list, const std::vector<char>& drop) {
   if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;
   std::vector<std::string> kept;
@@ -33,8 +23,8 @@ void KeepUnmarked(WordList& list, const std::vector<char>& drop) {
 }
 
 bool TForm1::OutOfPlay(std::string_view entry) const {
-  const std::string text = Trimmed(entry);
-  return !text.empty() && (text[0] == '*' || static_cast<int>(text.size()) < MinLetters);
+  const std::string_view text = TrimmedView(entry);
+  return IsWithdrawn(text) || (!text.empty() && static_cast<int>(text.size()) < MinLetters);
 }
 
 void TForm1::DropOutOfPlay(WordList& list) const {

@@ -12,10 +12,6 @@
 
 namespace furba {
 
-// UpperChar as a table, for the inner loops that read whole dictionaries. Each
-// such loop keeps its own copy, so that it reads the table at a fixed place.
-std::array<char, 256> UpperTable();
-
 // Removes the entries marked in `drop` (one mark per entry) in one pass; the
 // others keep their order.
 void KeepUnmarked(WordList& list, const std::vector<char>& drop);

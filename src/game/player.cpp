@@ -16,17 +16,17 @@ bool TForm1::AddPlayerWord() {
       const std::string shown = DisplayForm(typed);
       const std::string reference = ComparisonForm(ShortString(word_));
       const std::string word = ComparisonForm(shown);
-      const char* refusal = nullptr;
+      std::string refusal;
       BoxKind kind = BoxKind::Error;
       if (!CanCompose(word, reference)) {
-        refusal = "НЕ правильное слово : ";
+        refusal = W("НЕ правильное слово : ");
         kind = BoxKind::Information;
       } else if (ListUser.items.IndexOfWord(word) >= 0) {
-        refusal = "Такое слово уже есть : ";
+        refusal = W("Такое слово уже есть : ");
       } else if (static_cast<int>(shown.size()) < MinLetters) {
-        refusal = "Бестолочь ! Это слово - слишком короткое : ";
+        refusal = W("Бестолочь ! Это слово - слишком короткое : ");
       }
-      if (refusal == nullptr) {
+      if (refusal.empty()) {
         ListUser.items.Add(shown);
         Edit1.text.clear();
         Label3.caption = WordCountCaption(ListUser);
@@ -34,7 +34,7 @@ bool TForm1::AddPlayerWord() {
       } else {
         Beep(kBeepAsterisk);
         PlayEffect(SoundOf("Toilet.wav"));
-        Box(kind, W(refusal) + shown);
+        Box(kind, refusal + shown);
       }
     }
   }

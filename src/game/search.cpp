@@ -2,7 +2,6 @@
 // The program's word search: each dictionary entry that can be composed from
 // the reference word, is long enough and is not in the program's list yet
 // joins the list, trimmed and in the case the dictionary stores it.
-#include <array>
 #include <vector>
 
 #include "app/form1.h"
@@ -12,45 +11,21 @@
 namespace furba {
 namespace {
 
-const std::array<char, 256> kUpper = UpperTable();
-
-// The tests of a trimmed dictionary entry before the duplicate test: not
-// empty, long enough, and the composition test (the rule of CanCompose)
-// against the reference word's letter counts, done as the entry is read so
-// that its first blank or surplus letter ends it: most entries stop at their
-// first letters. On success
-// `upper` holds the entry's comparison form. `used` is all zero before and after.
-inline bool Qualifies(std::string_view entry, bool noReference, const LetterCounts& counts, int minLetters,
-                      uint8_t* used, char* upper) {
-  if (noReference || entry.empty()) return false;
-  if (static_cast<int>(entry.size()) < minLetters) return false;
-  size_t k = 0;
-  bool composable = true;
-  for (; k < entry.size(); ++k) {
-    const auto u = static_cast<unsigned char>(kUpper[static_cast<unsigned char>(entry[k])]);
-    if (u == ' ' || used[u] >= counts[u]) {
-      composable = false;
-      break;
-    }
-    ++used[u];
-    upper[k] = static_cast<char>(u);
-  }
-  for (size_t j = 0; j < k; ++j) used[static_cast<unsigned char>(upper[j])] = 0;
-  return composable;
+// The tests of a trimmed dictionary entry before the duplicate test: long
+// enough, and the composition test, which leaves the entry's comparison form
+// in `key` on success.
+inline bool Qualifies(std::string_view entry, Composition& composition, int minLetters, char* key) {
+  return static_cast<int>(entry.size()) >= minLetters && composition.Composes(entry, key);
 }
 
 }  // namespace
 
 struct TForm1::SearchRef {
-  std::string word;  // the reference word in comparison form
-  LetterCounts counts;
+  Composition composition;  // of the reference word
 };
 
 TForm1::SearchRef TForm1::SearchReference() const {
-  SearchRef ref;
-  ref.word = ComparisonForm(ShortString(word_));
-  ref.counts = CountLetters(ref.word);
-  return ref;
+  return SearchRef{Composition(ComparisonForm(ShortString(word_)))};
 }
 
 void TForm1::StartSearchIndex() {
@@ -72,27 +47,25 @@ bool TForm1::NewProgramWord(std::string_view key) {
 
 bool TForm1::TryDictionaryWord() {
   if (ScanIndex < 0 || ScanIndex >= ListMyWord.items.Count()) return false;
-  const SearchRef ref = SearchReference();
+  SearchRef ref = SearchReference();
   const std::string_view entry = TrimmedView(ListMyWord.items.View(ScanIndex));
-  uint8_t used[256] = {};
   char upper[kMaxWord];
-  if (!Qualifies(entry, ref.word.empty(), ref.counts, MinLetters, used, upper)) return false;
+  if (!Qualifies(entry, ref.composition, MinLetters, upper)) return false;
   if (!NewProgramWord(std::string_view(upper, entry.size()))) return false;
   ListProg.items.Add(entry);
   return true;
 }
 
 void TForm1::SearchWholeDictionary() {
-  const SearchRef ref = SearchReference();
+  SearchRef ref = SearchReference();
   const WordList& dictionary = ListMyWord.items;
   std::vector<int> taken;
-  uint8_t used[256] = {};
   char upper[kMaxWord];
   const int count = dictionary.Count();
   for (int i = 0; i < count; ++i) {
     ScanIndex = i;
     const std::string_view entry = TrimmedView(dictionary.View(i));
-    if (!Qualifies(entry, ref.word.empty(), ref.counts, MinLetters, used, upper)) continue;
+    if (!Qualifies(entry, ref.composition, MinLetters, upper)) continue;
     if (NewProgramWord(std::string_view(upper, entry.size()))) taken.push_back(i);
   }
   // Nothing looks at the list during the pass, so the words go in by one

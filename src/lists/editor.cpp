@@ -10,18 +10,10 @@
 namespace furba {
 namespace {
 
-// True when the entry, trimmed and upper-cased, is byte for byte `key` (a word
-// already in comparison form). Copies nothing, so a search through a big
-// dictionary costs no allocation per entry.
+// True when the entry's comparison form is `key`. Allocates nothing, so a
+// search through a big dictionary costs no allocation per entry.
 bool HasComparisonForm(std::string_view entry, std::string_view key) {
-  entry = TrimmedView(entry);
-  if (entry.size() != key.size()) return false;
-  for (size_t k = 0; k < entry.size(); ++k) {
-    char c = entry[k];
-    UpperChar(c);
-    if (c != key[k]) return false;
-  }
-  return true;
+  return TrimmedView(entry).size() == key.size() && ComparisonKey(entry).view() == key;
 }
 
 }  // namespace

@@ -23,10 +23,12 @@ class WordEditor {
       : Caption(std::move(initialCaption)), FocusOk(focusOk), dialogs_(dialogs), beeper_(beeper),
         fileOps_(fileOps), versions_(versions) {
     Label1.caption = W("Всего Слов = ");  // until the first opening replaces it
+    BitBtn1.caption = W("Дополнить");
   }
 
   TListBox ListBox1{true};
   TLabel Label1;  // the count line
+  TBitBtn BitBtn1;  // adds a word
   std::string Caption;
   const bool FocusOk;  // the word-list editor names OKBtn as its focus; both end up there
 

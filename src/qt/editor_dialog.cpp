@@ -28,7 +28,7 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
 
   new BevelFrame(this, {8, 8, 300, 337}, false, false, false);
   count_ = MakeLabel(this, {8, 352, 297, 13}, SansSerif11(true), Qt::AlignLeft | Qt::AlignTop, Qt::white, kBlue);
-  count_->setText(QStringLiteral("Всего Слов = "));
+  count_->setText(FromCp1251(editor_.Label1.caption));
 
   // Enter presses the button that has the focus (Cancel cancels, "Дополнить"
   // asks for another word); anywhere else it presses OK, the default button.
@@ -41,7 +41,7 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
   cancel_->setGeometry(232, 368, 77, 33);
   cancel_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
   cancel_->setAutoDefault(true);
-  add_ = new QPushButton(QStringLiteral("Дополнить"), this);
+  add_ = new QPushButton(FromCp1251(editor_.BitBtn1.caption), this);
   add_->setGeometry(96, 368, 121, 33);
   add_->setIcon(DocumentIcon());
   add_->setAutoDefault(true);

@@ -18,13 +18,14 @@
 #include "qt/main_window.h"
 #include "qt/qt_platform.h"
 #include "qt/startup.h"
+#include "qt/text.h"
 
 int main() {
   using namespace furba;
   const auto app = qt::MakeApplication();
   qt::InstallRussianButtons(*app);
   // Shown by the desktop for the program; window captions stay as they are.
-  QApplication::setApplicationName(QStringLiteral("Ф У Р Б А"));
+  QApplication::setApplicationName(qt::FromCp1251(TForm1::kCaption));
   qt::InstallAccessibility();
   QApplication::setWindowIcon(qt::AppIcon());
   // The folder's name as the system gives its bytes; empty when unknown.

@@ -23,16 +23,14 @@
 
 namespace furba::qt {
 
-static const QString kTitle = QStringLiteral("Ф У Р Б А");
 // The name a screen reader says: the title's spaced letters would be spelt.
 static const QString kSpokenName = QStringLiteral("Фурба");
-static const QString kEnterText = QStringLiteral("Вставить слово\tEnter");
 
 MainWindow::MainWindow(TForm1& form, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       form_(form) {
-  setWindowTitle(kTitle);
+  setWindowTitle(FromCp1251(TForm1::kCaption));
   setAccessibleName(kSpokenName);
   setWindowIcon(AppIcon());
   setFont(SystemFont());
@@ -388,7 +386,8 @@ void MainWindow::ShowMenuTexts() {
   for (const auto& group : menuGroups_) {
     QStringList captions;
     for (size_t i : group)
-      captions << (menuItems_[i].fixedText ? kEnterText : FromCp1251(menuItems_[i].item->caption));
+      captions << (menuItems_[i].fixedText ? FromCp1251(TForm1::kN10Text + "\t" + menuItems_[i].item->shortcut)
+                                           : FromCp1251(menuItems_[i].item->caption));
     const QStringList texts = WithMnemonics(captions);
     for (size_t k = 0; k < group.size(); ++k) {
       const MenuBinding& b = menuItems_[group[k]];

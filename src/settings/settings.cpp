@@ -69,7 +69,7 @@ void TForm1::N24Click() {
   const bool slow = !SlowProgram;
   if (!Awaited([&] { PlayEffect(SoundOf(slow ? "AblBla.wav" : "Roar.wav")); })) return;
   SlowProgram = slow;
-  N24.caption = slow ? W("Тупость Программы : ОЧЕНЬ") : W("Тупость Программы : НЕ очень");
+  N24.caption = slow ? std::string(W("Тупость Программы : ОЧЕНЬ")) : std::string(W("Тупость Программы : НЕ очень"));
 }
 
 void TForm1::N21Click() {

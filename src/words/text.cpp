@@ -17,18 +17,6 @@ std::string_view TrimmedView(std::string_view s, std::string_view leading, std::
 
 void TrimSpaces(std::string& s) { s = std::string(TrimmedView(s)); }
 
-void UpperChar(char& c) {
-  const auto b = static_cast<unsigned char>(c);
-  // NOLINTNEXTLINE(bugprone-branch-clone): Cyrillic and Latin letters, each its own range
-  if (b >= 0xE0) {
-    c = static_cast<char>(b - 0x20);
-  } else if (b == 0xB8) {
-    c = static_cast<char>(0xA8);
-  } else if (b >= 0x61 && b <= 0x7A) {
-    c = static_cast<char>(b - 0x20);
-  }
-}
-
 void LowerChar(char& c) {
   const auto b = static_cast<unsigned char>(c);
   // NOLINTNEXTLINE(bugprone-branch-clone): Cyrillic and Latin letters, each its own range
@@ -62,8 +50,8 @@ bool FileThere(const std::string& path) {
 std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
 
 std::string ComparisonForm(std::string_view s) {
-  std::string w = Trimmed(s);
-  UpperWord(w);
+  std::string w(TrimmedView(s).size(), '\0');
+  ComparisonFormInto(s, w.data());
   return w;
 }
 
@@ -96,28 +84,6 @@ LetterCounts CountLetters(std::string_view word) {
     if (n < std::numeric_limits<LetterCounts::value_type>::max()) ++n;  // a count stays at its largest
   }
   return counts;
-}
-
-bool CanCompose(std::string_view candidate, std::string_view reference) {
-  if (candidate.empty()) return false;
-  for (char c : candidate) {
-    if (c == ' ') return false;
-    if (CountChar(c, candidate) > CountChar(c, reference)) return false;
-  }
-  return true;
-}
-
-bool CanCompose(std::string_view candidate, const LetterCounts& reference) {
-  if (candidate.empty()) return false;
-  // Only the bytes of the candidate are touched, so nothing of size 256 is cleared.
-  uint8_t used[256];
-  for (char c : candidate) used[static_cast<unsigned char>(c)] = 0;
-  for (char c : candidate) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == ' ' || used[b] >= reference[b]) return false;
-    ++used[b];
-  }
-  return true;
 }
 
 }  // namespace furba

@@ -27,7 +27,20 @@ inline std::string_view TrimmedView(std::string_view s) {
 // `trailing` off the back.
 std::string_view TrimmedView(std::string_view s, std::string_view leading, std::string_view trailing);
 void TrimSpaces(std::string& s);
-void UpperChar(char& c);
+
+// The upper-case form of each byte: Cyrillic а..я and ё, Latin a..z; every
+// other byte is its own. The one table every upper-case step reads.
+constexpr std::array<char, 256> MakeUpperCase() {
+  std::array<char, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const bool lower = b >= 0xE0 || (b >= 0x61 && b <= 0x7A);
+    t[static_cast<size_t>(b)] = static_cast<char>(b == 0xB8 ? 0xA8 : lower ? b - 0x20 : b);
+  }
+  return t;
+}
+inline constexpr std::array<char, 256> kUpperCase = MakeUpperCase();
+inline char UpperOf(char c) { return kUpperCase[static_cast<unsigned char>(c)]; }
+inline void UpperChar(char& c) { c = UpperOf(c); }
 void LowerChar(char& c);
 void UpperWord(std::string& s);
 void LowerWord(std::string& s);
@@ -37,8 +50,30 @@ int16_t CountChar(char c, std::string_view s);
 bool FileThere(const std::string& path);
 
 std::string Trimmed(std::string_view s);
-// TrimSpaces, then UpperWord: two words are the same word when these are equal.
+
+// The comparison form of a text: trimmed, then upper case. Two texts are the
+// same word when their comparison forms are equal. Writes it to `out`, which
+// has room for the trimmed text, and returns its length.
+inline size_t ComparisonFormInto(std::string_view s, char* out) {
+  s = TrimmedView(s);
+  for (size_t k = 0; k < s.size(); ++k) out[k] = UpperOf(s[k]);
+  return s.size();
+}
 std::string ComparisonForm(std::string_view s);
+// The comparison form of a list entry (at most kMaxWord bytes; of a longer
+// text, the first kMaxWord bytes after trimming) on the stack, for loops over
+// whole lists that would otherwise allocate once an entry.
+class ComparisonKey {
+ public:
+  explicit ComparisonKey(std::string_view s)
+      : size_(ComparisonFormInto(TrimmedView(s).substr(0, kMaxWord), bytes_)) {}
+  std::string_view view() const { return {bytes_, size_}; }
+
+ private:
+  char bytes_[kMaxWord];  // only the first size_ bytes are written
+  size_t size_;
+};
+
 // TrimSpaces, LowerWord, then UpperChar on the first character: "Пароход".
 std::string DisplayForm(std::string_view s);
 // TrimSpaces, then UpperChar on the first character; the rest stays as it was.
@@ -51,11 +86,47 @@ bool IsWithdrawn(std::string_view entry);
 using LetterCounts = std::array<uint8_t, 256>;
 LetterCounts CountLetters(std::string_view word);
 
-// The composition test, both words already in comparison form: the candidate is
-// not empty, holds no blank, and no character occurs in it more often than in
-// the reference word.
-bool CanCompose(std::string_view candidate, std::string_view reference);
-// The same test against letter counts of the reference word computed once.
-bool CanCompose(std::string_view candidate, const LetterCounts& reference);
+// The composition test against one reference word (in comparison form), for
+// as many candidates as needed: a candidate can be composed when it is not
+// empty, holds no blank, is a word (at most kMaxWord bytes), and no letter
+// occurs in its upper-case form more often than in the reference word. The
+// candidate is read only up to its first blank or surplus letter, so most
+// dictionary entries are answered by their first letters.
+class Composition {
+ public:
+  explicit Composition(std::string_view reference) : counts_(CountLetters(reference)) {}
+
+  // On success `key` holds the candidate's upper-case form (its comparison
+  // form, for a trimmed candidate); it has room for kMaxWord bytes.
+  bool Composes(std::string_view candidate, char* key) {
+    if (candidate.empty() || candidate.size() > kMaxWord) return false;
+    size_t k = 0;
+    bool composable = true;
+    for (; k < candidate.size(); ++k) {
+      const auto u = static_cast<unsigned char>(UpperOf(candidate[k]));
+      if (u == ' ' || used_[u] >= counts_[u]) {
+        composable = false;
+        break;
+      }
+      ++used_[u];
+      key[k] = static_cast<char>(u);
+    }
+    for (size_t j = 0; j < k; ++j) used_[static_cast<unsigned char>(key[j])] = 0;
+    return composable;
+  }
+  bool Composes(std::string_view candidate) {
+    char key[kMaxWord];
+    return Composes(candidate, key);
+  }
+
+ private:
+  LetterCounts counts_;
+  LetterCounts used_{};  // all zero between two candidates
+};
+
+// The composition test for one candidate.
+inline bool CanCompose(std::string_view candidate, std::string_view reference) {
+  return Composition(reference).Composes(candidate);
+}
 
 }  // namespace furba

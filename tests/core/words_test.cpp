@@ -91,13 +91,20 @@ TEST(TextRules, CompositionTest) {
       {"ПАРК", false}, {"ПАР ОХ", false}, {"ПАРОХОДЫ", false}, {"ХОРР", false},
   };
   const std::string ref = ComparisonForm(C("ПАРОХОД"));
-  const LetterCounts counts = CountLetters(ref);
+  // One composition for all cases, as the search keeps one for a dictionary.
+  Composition composition(ref);
   for (const auto& c : cases) {
     const std::string w = ComparisonForm(C(c.word));
     EXPECT_EQ(CanCompose(w, ref), c.ok) << c.word;
-    EXPECT_EQ(CanCompose(w, counts), c.ok) << c.word;
+    char key[kMaxWord];
+    EXPECT_EQ(composition.Composes(C(c.word), key), c.ok) << c.word;
+    if (c.ok) {
+      EXPECT_EQ(std::string(key, w.size()), w) << c.word;
+    }
   }
   EXPECT_FALSE(CanCompose("", ref));
+  EXPECT_FALSE(CanCompose(std::string(kMaxWord + 1, 'A'), std::string(kMaxWord, 'A')));
+  EXPECT_TRUE(CanCompose(std::string(kMaxWord, 'A'), std::string(kMaxWord, 'A')));
   // Digits and signs count like letters; blanks of the reference are never usable.
   EXPECT_TRUE(CanCompose("A-1", std::string("1-A")));
   EXPECT_FALSE(CanCompose("A--", std::string("A-")));
