@@ -33,6 +33,9 @@
 
 namespace furba {
 
+class Renumbering;
+struct RenumberPlan;
+
 // Which control has the focus; the window layer follows it after each handler.
 enum class Focus { None, Edit1, ListUser, ListProg, BitBtn1 };
 
@@ -398,6 +401,11 @@ class TForm1 {
   // Deletes reference word i + 1: its files go, the later words' files move one
   // number down, "ListWord.txt" is saved. All or nothing; false when it failed.
   bool DeleteReferenceWord(int i);
+  // Its steps: the word's files moved aside and the later words' files one
+  // number down, behind a journal (false after its box, every file back if
+  // possible); then, the list saved, the board takes the list without the word.
+  bool MoveWordFiles(const RenumberPlan& plan, int n, const WordList& rest, Renumbering& moves);
+  void TakeRenumberedList(WordList&& rest, const RenumberPlan& plan, int n);
   // At start-up, before any word file is read: finishes or undoes a deletion
   // that a killed run left half done, and says which.
   void RecoverDeletion();

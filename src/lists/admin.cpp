@@ -51,6 +51,35 @@ std::string JournalRefusal(Recovery::Refused refused) {
   return W("в нем не то, что Программа туда пишет");
 }
 
+// What a move that failed was to do: "Не удалось удалить файл …" for the
+// word's own file, "Не удалось переименовать файл … в …" for a later word's.
+std::string MoveText(const std::string& dir, const FileMove& m) {
+  if (m.aside) return W("Не удалось удалить файл ") + Shown(dir + m.asked);
+  return W("Не удалось переименовать файл ") + Shown(dir + m.asked) + W(" в ") + Shown(dir + m.to);
+}
+
+// A deletion that stopped: why, and whether every file went back. Gives false.
+bool ReportNotDeleted(TForm1& form, const std::string& what, const FileResult& r,
+                      const std::vector<MoveFailure>& stuck) {
+  std::string text = what + " (" + ReasonText(r.error) + ").";
+  if (stuck.empty()) {
+    text += W(" Слово НЕ удалено, все файлы остались как были.");
+  } else {
+    text += W(" Слово НЕ удалено, но не удалось вернуть на место: ") + Listed(stuck) +
+            W(". Наведите порядок в файлах LWP и LWU вручную !");
+  }
+  form.Beep(kBeepCriticalStop);
+  form.Box(BoxKind::Error, text);
+  return false;
+}
+
+// Files that could not be put back after the list's save failed.
+void ReportStuck(TForm1& form, const std::string& lead, const std::vector<MoveFailure>& stuck) {
+  if (stuck.empty()) return;
+  form.Beep(kBeepCriticalStop);
+  form.Box(BoxKind::Error, lead + Listed(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !"));
+}
+
 const std::string& Interrupted() {
   static const std::string text = W("В прошлый раз удаление Слова-Эталона прервали на полпути. ");
   return text;
@@ -151,69 +180,58 @@ void TForm1::DeleteBranch() {
 // undo them. The first step that fails undoes every step before it, so each
 // word keeps its own lists and the reference list keeps the word.
 bool TForm1::DeleteReferenceWord(int i) {
-  if (SavesRefused(PathOf("ListWord.txt"))) return false;
-  if (DeletionUnfinished()) return false;
-  const int n = i + 1;
-  const int c = ListProg.items.Count();
+  const std::string path = PathOf(kReferenceListName);
   // Nothing moves unless the reference list may be saved at the end.
-  if (!MayWriteOver(PathOf("ListWord.txt"))) return false;
-  const std::string dir = DirOf(PathOf(kRenumberJournal));
-  Renumbering moves(fileOps_, dir);
-
-  auto failed = [&](const std::string& what, int error, const std::vector<MoveFailure>& stuck) {
-    std::string text = what + " (" + ReasonText(error) + ").";
-    if (stuck.empty()) {
-      text += W(" Слово НЕ удалено, все файлы остались как были.");
-    } else {
-      text += W(" Слово НЕ удалено, но не удалось вернуть на место: ") + Listed(stuck) +
-              W(". Наведите порядок в файлах LWP и LWU вручную !");
-    }
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, text);
-    return false;
-  };
-  auto failedMove = [&](const FileMove& m, int error) {
-    const std::string what = m.aside ? W("Не удалось удалить файл ") + Shown(dir + m.asked)
-                                     : W("Не удалось переименовать файл ") + Shown(dir + m.asked) + W(" в ") +
-                                           Shown(dir + m.to);
-    return failed(what, error, moves.Undo());
-  };
-
-  const RenumberPlan plan = PlanRenumbering(dir, n, c);
-  if (plan.refused) return failedMove(plan.refusedMove, plan.result.error);
+  if (SavesRefused(path) || DeletionUnfinished() || !MayWriteOver(path)) return false;
+  const int n = i + 1;
   WordList rest = ListProg.items;
   rest.Delete(i);
-  if (!plan.moves.empty()) {
-    // The list as it is on disk now, so that a start can tell it from the one
-    // saved without the word. One that cannot be read now is taken as the
-    // game holds it (its save then fails and puts every file back; a start
-    // after a kill finds neither list and moves nothing).
-    std::string before;
-    if (!ReadFileBytes(PathOf(kReferenceListName), before, fileOps_)) before = WordFileBytes(ListProg.items);
-    const std::string journal = PathOf(kRenumberJournal);
-    const Journal planned{kReferenceListName, ListDigest(before), ListDigest(WordFileBytes(rest)), n, c,
-                          plan.moves};
-    if (const FileResult r = moves.WriteJournal(planned); !r) {
-      return failed(W("Не удалось записать файл ") + Shown(journal), r.error, {});
-    }
-    FileMove stopped;
-    if (const FileResult r = moves.Run(plan.moves, stopped); !r) return failedMove(stopped, r.error);
-  }
-
-  if (!SaveList(rest, PathOf("ListWord.txt"))) {
+  Renumbering moves(fileOps_, DirOf(path));
+  const RenumberPlan plan = PlanRenumbering(DirOf(path), n, ListProg.items.Count());
+  if (!MoveWordFiles(plan, n, rest, moves)) return false;
+  if (!SaveList(rest, path)) {
     // SaveList has told why; the files go back to the numbers the list gives them.
-    if (const auto stuck = moves.Undo(); !stuck.empty()) {
-      Beep(kBeepCriticalStop);
-      Box(BoxKind::Error, W("Список Слов-Эталонов не записан, а файлы не удалось вернуть на место: ") +
-                              Listed(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !"));
-    }
+    ReportStuck(*this, W("Список Слов-Эталонов не записан, а файлы не удалось вернуть на место: "), moves.Undo());
     return false;
   }
+  TakeRenumberedList(std::move(rest), plan, n);
+  if (const auto left = moves.Discard(); !left.empty()) {
+    Beep(kBeepCriticalStop);
+    Box(BoxKind::Error, W("Слово удалено, но не удалось стереть его старые файлы: ") + Listed(left) +
+                            W(". Сотрите их сами."));
+  }
+  return true;
+}
+
+bool TForm1::MoveWordFiles(const RenumberPlan& plan, int n, const WordList& rest, Renumbering& moves) {
+  const std::string dir = DirOf(PathOf(kRenumberJournal));
+  if (plan.refused) return ReportNotDeleted(*this, MoveText(dir, plan.refusedMove), plan.result, moves.Undo());
+  if (plan.moves.empty()) return true;
+  // The list as it is on disk now, so that a start can tell it from the one
+  // saved without the word. One that cannot be read now is taken as the game
+  // holds it (its save then fails and puts every file back; a start after a
+  // kill finds neither list and moves nothing).
+  std::string before;
+  if (!ReadFileBytes(PathOf(kReferenceListName), before, fileOps_)) before = WordFileBytes(ListProg.items);
+  const Journal planned{kReferenceListName, ListDigest(before), ListDigest(WordFileBytes(rest)), n,
+                        ListProg.items.Count(), plan.moves};
+  if (const FileResult r = moves.WriteJournal(planned); !r) {
+    return ReportNotDeleted(*this, W("Не удалось записать файл ") + Shown(PathOf(kRenumberJournal)), r, {});
+  }
+  FileMove stopped;
+  if (const FileResult r = moves.Run(plan.moves, stopped); !r) {
+    return ReportNotDeleted(*this, MoveText(dir, stopped), r, moves.Undo());
+  }
+  return true;
+}
+
+void TForm1::TakeRenumberedList(WordList&& rest, const RenumberPlan& plan, int n) {
   ListProg.items = std::move(rest);
   ListProg.itemIndex = -1;
   Become(board(), Lists::Replaced);
-  // What this run knows of each file goes with it to its new name; the
-  // word's own files are gone. The last game's word follows its number.
+  // What this run knows of each file goes with it to its new name; the word's
+  // own files are gone. The last game's word follows its number.
+  const std::string dir = DirOf(PathOf(kRenumberJournal));
   for (const FileMove& m : plan.moves) {
     if (m.aside) {
       versions_.Forget(dir + m.from);
@@ -223,13 +241,6 @@ bool TForm1::DeleteReferenceWord(int i) {
   }
   if (lastGame_.number == n) lastGame_.number = 0;  // its word is gone: no awards for it
   if (lastGame_.number > n) --lastGame_.number;
-
-  if (const auto left = moves.Discard(); !left.empty()) {
-    Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("Слово удалено, но не удалось стереть его старые файлы: ") + Listed(left) +
-                            W(". Сотрите их сами."));
-  }
-  return true;
 }
 
 bool TForm1::DeletionUnfinished() {
