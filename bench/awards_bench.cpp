@@ -183,8 +183,7 @@ void BM_EndAndAwardsLiteral(benchmark::State& state) {
   s.EndAndAwards();
   const TForm1& f = s.game.f();
   const bool same = l.prog.Items() == f.ListProg.items.Items() && l.user.Items() == f.ListUser.items.Items() &&
-                    l.buf.Items() == f.ListBuf.items.Items() &&
-                    l.dictionary.Items() == f.ListMyWord.items.Items();
+                    l.buf.Items() == f.ListBuf.items.Items() && l.dictionary.Items() == f.ListMyWord.items.Items();
   bool sameFiles = true;
   for (const char* name : {"LWU1.txt", "LWP1.txt", "Library.txt"}) sameFiles &= dir.Read(name) == s.game.dir.Read(name);
   if (!same || !sameFiles) {

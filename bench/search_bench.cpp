@@ -93,7 +93,7 @@ struct Board {
   test::Game game;
   WordList dictionary{true};
   std::map<int, std::string> stored;  // by the reference word's letters
-  std::map<int, size_t> found;  // the program's list after the search
+  std::map<int, size_t> found;        // the program's list after the search
 
   explicit Board(size_t size) {
     const std::vector<std::string> words = DictionaryWords(size, false);

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckPair(composition, furba::ComparisonForm(candidate), reference);
   CheckPair(composition, std::string(furba::TrimmedView(candidate)), reference);
   // Every word can be composed from itself, unless it is empty or has a blank.
-  FUZZ_CHECK(furba::CanCompose(reference, reference) == (!reference.empty() && reference.find(' ') == std::string::npos));
+  FUZZ_CHECK(furba::CanCompose(reference, reference) ==
+             (!reference.empty() && reference.find(' ') == std::string::npos));
   // The key on the stack is the comparison form.
   FUZZ_CHECK(furba::ComparisonKey(candidate).view() == furba::ComparisonForm(candidate));
   return 0;

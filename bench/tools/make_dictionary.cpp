@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s entries path\n", argv[0]);
     return 2;
   }
-  const std::string bytes = furba::bench::FileOf(furba::bench::DictionaryWords(std::strtoul(argv[1], nullptr, 10), false));
+  const std::string bytes = furba::bench::FileOf(
+      furba::bench::DictionaryWords(std::strtoul(argv[1], nullptr, 10), false));
   std::FILE* f = std::fopen(argv[2], "wb");
   if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
     std::perror(argv[2]);

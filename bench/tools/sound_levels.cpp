@@ -55,10 +55,12 @@ class Session {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
     if (!getenv("SDL_DISKAUDIODELAY")) setenv("SDL_DISKAUDIODELAY", "1", 1);
-    audio_ = furba::audio::CreateAudioSystem([this](std::function<void()> f) {
-      std::lock_guard lock(mutex_);
-      posted_.push_back(std::move(f));
-    }, {.programDir = programDir});
+    audio_ = furba::audio::CreateAudioSystem(
+        [this](std::function<void()> f) {
+          std::lock_guard lock(mutex_);
+          posted_.push_back(std::move(f));
+        },
+        {.programDir = programDir});
     audio_->Effects().SetOnNotify([this](NotifyResult) { ++effectEnds; });
     audio_->Music().SetOnNotify([this](NotifyResult) { ++musicEnds; });
   }
@@ -259,8 +261,8 @@ void MeasureBeeps(const std::string& dir) {
                         {furba::kBeepCriticalStop, "critical-stop"},
                         {furba::kBeepQuestion, "question"},
                         {furba::kBeepAsterisk, "asterisk"}};
-  std::printf("\nBeeps (RMS over the sounding part; length above -60 dBFS)\n%-14s %9s %9s %8s  %s\n", "kind",
-              "peak dB", "RMS dB", "length", "strongest frequencies");
+  std::printf("\nBeeps (RMS over the sounding part; length above -60 dBFS)\n%-14s %9s %9s %8s  %s\n", "kind", "peak dB",
+              "RMS dB", "length", "strongest frequencies");
   Session s(dir, Scratch("beeps.raw"));
   std::vector<std::vector<double>> bands;
   for (const Kind& k : kinds) {
@@ -278,8 +280,7 @@ void MeasureBeeps(const std::string& dir) {
     for (double hz : Peaks(spectrum, 3)) std::printf(" %5.0f Hz", hz);
     std::printf("\n");
   }
-  std::printf("\nSpectral distance between the kinds (RMS difference of third-octave bands, dB)\n%-14s",
-              "");
+  std::printf("\nSpectral distance between the kinds (RMS difference of third-octave bands, dB)\n%-14s", "");
   for (const Kind& k : kinds) std::printf(" %13s", k.name);
   std::printf("\n");
   for (size_t i = 0; i < bands.size(); ++i) {
@@ -369,8 +370,8 @@ int main(int argc, char** argv) {
   MeasureEffects(dir);
   MeasureBeeps(dir);
   MeasureBeepThenEffect(dir);
-  std::printf("\nMusic, played whole; then each effect over its loudest second\n%-13s %8s %8s %8s %10s %9s\n",
-              "track", "length", "peak dB", "RMS dB", "full-scale", "loudest 1 s");
+  std::printf("\nMusic, played whole; then each effect over its loudest second\n%-13s %8s %8s %8s %10s %9s\n", "track",
+              "length", "peak dB", "RMS dB", "full-scale", "loudest 1 s");
   for (const char* t : tracks) MeasureTrack(dir, t, !quick);
   return 0;
 }

@@ -117,8 +117,7 @@ void TForm1::FormCreate() {
 
 bool TForm1::FormCloseQuery() {
   PlayEffect(SoundOf("Exit.wav"));
-  return Box(BoxKind::Confirmation, W("Ну что, Слабак, сдаешься ?"), BoxButtons::OkCancel) ==
-         BoxAnswer::Ok;
+  return Box(BoxKind::Confirmation, W("Ну что, Слабак, сдаешься ?"), BoxButtons::OkCancel) == BoxAnswer::Ok;
 }
 
 void TForm1::FormDestroy() { Timer1.SetEnabled(false); }
@@ -151,8 +150,7 @@ void TForm1::PlayFile(MediaPlayer& player, const bool& on, const std::string& pa
 void TForm1::NoEffect(const std::string& path) {
   SoundOn = false;
   Beep(kBeepCriticalStop);
-  Box(BoxKind::Information,
-      W("НЕ обнаружен файл ") + PathToCp1251(path) + W(". Звуковые эффекты не возможны !"));
+  Box(BoxKind::Information, W("НЕ обнаружен файл ") + PathToCp1251(path) + W(". Звуковые эффекты не возможны !"));
 }
 
 void TForm1::NoTrack(const std::string& path) {
@@ -216,12 +214,12 @@ void TForm1::ReportDataFolder() {
   } else if (f.problem == Problem::NoHome) {
     Box(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
                             W(" закрыта для записи, а папку для ваших файлов не найти: не задана "
-                              "переменная HOME.") + nothingSaved);
+                              "переменная HOME.") +
+                            nothingSaved);
   } else {
     Box(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
-                            W(" закрыта для записи, а папку для ваших файлов ") +
-                            PathToCp1251(f.wanted) + W(" создать не удалось (") + ReasonText(f.error) +
-                            ")." + nothingSaved);
+                            W(" закрыта для записи, а папку для ваших файлов ") + PathToCp1251(f.wanted) +
+                            W(" создать не удалось (") + ReasonText(f.error) + ")." + nothingSaved);
   }
 }
 
@@ -253,7 +251,7 @@ TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* b
   // with its reason; one it may write but not read is not written blind.
   if (now == FileVersions::Now::Unreadable) {
     now = ::faccessat(AT_FDCWD, ResolveCase(path).c_str(), W_OK, AT_EACCESS) == 0 ? FileVersions::Now::Unread
-                                                                                 : FileVersions::Now::Same;
+                                                                                  : FileVersions::Now::Same;
   }
   if (now == FileVersions::Now::Unread) {
     if (busy) busy->Done();
@@ -270,9 +268,9 @@ TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* b
   const std::string question =
       W("Файл ") + PathToCp1251(path) +
       W(" изменила другая программа после того, как игра его прочитала. Записать поверх него Ваши слова ?");
-  const std::optional<BoxAnswer> answer =
-      of == SaveOf::Editor ? Box(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel)
-                           : Ask(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel);
+  const std::optional<BoxAnswer> answer = of == SaveOf::Editor
+                                              ? Box(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel)
+                                              : Ask(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel);
   // A board that changed meanwhile is not the one the list was saved for.
   if (!answer) return Over::Refused;
   if (*answer != BoxAnswer::Ok) return Over::Kept;
@@ -283,9 +281,12 @@ TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* b
 
 WordEditor::Saved TForm1::SaveEdited(WordList& list, const std::string& path, SaveOf of) {
   switch (SaveListAs(list, path, of, nullptr)) {
-    case Over::Go: return WordEditor::Saved::Yes;
-    case Over::Kept: return WordEditor::Saved::Kept;
-    case Over::Refused: break;
+    case Over::Go:
+      return WordEditor::Saved::Yes;
+    case Over::Kept:
+      return WordEditor::Saved::Kept;
+    case Over::Refused:
+      break;
   }
   return WordEditor::Saved::Failed;
 }

@@ -21,13 +21,13 @@
 #include "game/wordindex.h"
 #include "lists/editor.h"
 #include "lists/password.h"
-#include "platform/folders.h"
 #include "platform/busy_cursor.h"
+#include "platform/folders.h"
 #include "platform/models.h"
 #include "platform/platform.h"
+#include "words/cp1251.h"
 #include "words/fileops.h"
 #include "words/folder_lock.h"
-#include "words/cp1251.h"
 #include "words/versions.h"
 #include "words/wordlist.h"
 
@@ -118,18 +118,18 @@ class TForm1 {
   TEdit Edit1;
   TListBox ListProg{false};
   TBitBtn BitBtn1;
-  TListBox ListBuf{true};    // hidden
-  TListBox ListMyWord{true}; // hidden: the dictionary
+  TListBox ListBuf{true};     // hidden
+  TListBox ListMyWord{true};  // hidden: the dictionary
   MediaPlayer& MP1;
   MediaPlayer& MP2;
   Timer& Timer1;
   Focus ActiveControl = Focus::None;
 
   // ---- the menu MainMenu1 ----
-  TMenuItem N1, N2, N8, N10, N9;        // Игра
-  TMenuItem N12, N14;                   // Подготовка
+  TMenuItem N1, N2, N8, N10, N9;                                                     // Игра
+  TMenuItem N12, N14;                                                                // Подготовка
   TMenuItem N13, N4, N3, N24, N18, N19, N20, N21, N7, N22, N23, N11, N15, N16, N17;  // Настройка
-  TMenuItem N5;                         // ?
+  TMenuItem N5;                                                                      // ?
   // N10 is a separator line whose shortcut Enter still runs it; a menu that
   // can only show an item by its text shows this beside the shortcut.
   static constexpr auto kN10Text = W("Вставить слово");
@@ -182,7 +182,7 @@ class TForm1 {
   void N20Click();  // Звук
   void MP1Notify(NotifyResult result);
   void MP2Notify(NotifyResult result);
-  void N5Click();   // ?
+  void N5Click();  // ?
 
   // ---- shared helpers ----
   // A box lets ticks and other commands run. Whatever a handler does after a
@@ -297,6 +297,7 @@ class TForm1 {
   enum class Over { Go, Refused, Kept };
   Over WriteOver(const std::string& path, SaveOf of, BusyCursor* busy);
   Over SaveListAs(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy);
+
  public:
   // The editors' saves: the player keeping a changed file shows the editor again.
   // The program list of a reference word belongs to the board: its save is
@@ -415,9 +416,7 @@ class TForm1 {
   // The administration commands' refusals, each with its beep and message.
   bool RefusedWhilePlayingOrChoosing();
   bool RefusedInOtherMode(furba::ListMode ownMode);
-  bool Refused(furba::ListMode ownMode) {
-    return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode);
-  }
+  bool Refused(furba::ListMode ownMode) { return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode); }
   DataFolder dataFolder_;  // chosen once, at construction
   // Tells at start-up why this run cannot save.
   void ReportDataFolder();

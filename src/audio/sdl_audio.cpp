@@ -344,9 +344,7 @@ class SystemBeeper : public Beeper {
 // ALSA's reports of its own errors: dropped.
 void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
 
-bool OpenMixer() {
-  return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0;
-}
+bool OpenMixer() { return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0; }
 
 class SdlAudioSystem : public AudioSystem {
  public:
@@ -355,7 +353,8 @@ class SdlAudioSystem : public AudioSystem {
     hooks_.deviceOpen = OpenDevice();
     if (hooks_.deviceOpen) {
       Mix_Init(MIX_INIT_MID | MIX_INIT_OGG);
-      hooks_.soundFont = !FindSoundFont({options.soundFont}).empty() && Mix_SetSoundFonts(options.soundFont.c_str()) != 0;
+      hooks_.soundFont = !FindSoundFont({options.soundFont}).empty() &&
+                         Mix_SetSoundFonts(options.soundFont.c_str()) != 0;
       Mix_AllocateChannels(2);
       Mix_Volume(-1, kChannelVolume);
       Mix_VolumeMusic(kMusicVolume);

@@ -53,8 +53,8 @@ void TForm1::EndGame() {
   // The game is over even when the player's list is not saved: a box has
   // told why, the words stay in the window for the awards step or the next
   // game end, and the verdict still follows.
-  const auto saved =
-      Awaited([&] { return SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), SaveOf::Board, &busy); });
+  const auto saved = Awaited(
+      [&] { return SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), SaveOf::Board, &busy); });
   busy.Done();
   if (!saved) return;
 

@@ -129,8 +129,8 @@ void TForm1::N15Click() {
   if (!EnterListMode(ListMode::Adding)) return;
   std::string word;
   // ListProg must still be the reference list of this mode.
-  const auto typed =
-      Awaited([&] { return platform_.dialogs.InputBox(W("НОВОЕ Слово-Эталон"), W("Введите Слово"), word, false); });
+  const auto typed = Awaited(
+      [&] { return platform_.dialogs.InputBox(W("НОВОЕ Слово-Эталон"), W("Введите Слово"), word, false); });
   if (!typed.value_or(false)) return;
   TrimSpaces(word);
   if (word.empty()) return;
@@ -197,8 +197,8 @@ bool TForm1::DeleteReferenceWord(int i) {
   TakeRenumberedList(std::move(rest), plan, n);
   if (const auto left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("Слово удалено, но не удалось стереть его старые файлы: ") + Listed(left) +
-                            W(". Сотрите их сами."));
+    Box(BoxKind::Error,
+        W("Слово удалено, но не удалось стереть его старые файлы: ") + Listed(left) + W(". Сотрите их сами."));
   }
   return true;
 }
@@ -213,7 +213,7 @@ bool TForm1::MoveWordFiles(const RenumberPlan& plan, int n, const WordList& rest
   // kill finds neither list and moves nothing).
   std::string before;
   if (!ReadFileBytes(PathOf(kReferenceListName), before, fileOps_)) before = WordFileBytes(ListProg.items);
-  const Journal planned{kReferenceListName, ListDigest(before), ListDigest(WordFileBytes(rest)), n,
+  const Journal planned{kReferenceListName,     ListDigest(before), ListDigest(WordFileBytes(rest)), n,
                         ListProg.items.Count(), plan.moves};
   if (const FileResult r = moves.WriteJournal(planned); !r) {
     return ReportNotDeleted(*this, W("Не удалось записать файл ") + Shown(PathOf(kRenumberJournal)), r, {});
@@ -293,8 +293,8 @@ void TForm1::RecoverDeletion() {
         why = W("файл ") + Shown(journal) + W(" испорчен (") + JournalRefusal(r.refused) +
               W("), по нему ничего не тронуто");
       } else if (!r.read) {
-        why = W("не удалось прочитать файл ") + Shown(r.unreadable) +
-              " (" + ReadReasonAt(r.unreadable, r.read.error) + ")";
+        why = W("не удалось прочитать файл ") + Shown(r.unreadable) + " (" + ReadReasonAt(r.unreadable, r.read.error) +
+              ")";
       } else {
         why = Listed(r.failures);
       }
@@ -330,7 +330,8 @@ void TForm1::EditBranch() {
     if (ChangedSince(opened)) {
       ReportError(W("Список для слова ") + editing.word +
                   W(" НЕ записан: пока он был открыт, Список Слов-Эталонов или его режим изменились, и "
-                    "файл ") + Shown(p) + W(" может быть уже не его. Файл остался как был."));
+                    "файл ") +
+                  Shown(p) + W(" может быть уже не его. Файл остался как был."));
       return WordEditor::Saved::Failed;
     }
     return SaveEdited(list, p, SaveOf::Board);
@@ -339,9 +340,7 @@ void TForm1::EditBranch() {
 
 bool TForm1::EditWordFile(const std::string& path, const std::string& caption) {
   DlgListWord.Caption = caption;
-  return DlgListWord.Edit(path, [this](WordList& list, const std::string& p) {
-    return SaveEdited(list, p);
-  });
+  return DlgListWord.Edit(path, [this](WordList& list, const std::string& p) { return SaveEdited(list, p); });
 }
 
 // ---- the edit password ----

@@ -10,9 +10,7 @@ namespace furba {
 
 bool TForm1::EditDictionary(const std::string& path) {
   DlgMyWord.Caption = W("Словарь Программы");
-  return DlgMyWord.Edit(path, [this](WordList& list, const std::string& p) {
-    return SaveEdited(list, p);
-  });
+  return DlgMyWord.Edit(path, [this](WordList& list, const std::string& p) { return SaveEdited(list, p); });
 }
 
 bool TForm1::LoadDictionary() {

@@ -18,9 +18,7 @@ bool HasComparisonForm(std::string_view entry, std::string_view key) {
 
 }  // namespace
 
-void WordEditor::UpdateCount() {
-  Label1.caption = W("Кол-во Слов = ") + std::to_string(ListBox1.items.Count());
-}
+void WordEditor::UpdateCount() { Label1.caption = W("Кол-во Слов = ") + std::to_string(ListBox1.items.Count()); }
 
 bool WordEditor::Open(const std::string& path) {
   ListBox1.items.Clear();
@@ -43,8 +41,8 @@ void WordEditor::ListBox1Click() {
     TrimSpaces(answer);
     if (answer.empty()) {
       beeper_.MessageBeep(kBeepCriticalStop);
-      if (dialogs_.MessageBox(BoxKind::Confirmation, W("Удалить слово : ") + old + " ?",
-                              BoxButtons::OkCancel) == BoxAnswer::Ok) {
+      if (dialogs_.MessageBox(BoxKind::Confirmation, W("Удалить слово : ") + old + " ?", BoxButtons::OkCancel) ==
+          BoxAnswer::Ok) {
         ListBox1.items.Delete(i);
       }
     } else {

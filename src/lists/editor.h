@@ -20,14 +20,18 @@ class WordEditor {
   // `versions`, if given, records the version of every file the editor reads.
   WordEditor(Dialogs& dialogs, Beeper& beeper, std::string initialCaption, bool focusOk,
              FileOps& fileOps = RealFileOps(), FileVersions* versions = nullptr)
-      : Caption(std::move(initialCaption)), FocusOk(focusOk), dialogs_(dialogs), beeper_(beeper),
-        fileOps_(fileOps), versions_(versions) {
+      : Caption(std::move(initialCaption)),
+        FocusOk(focusOk),
+        dialogs_(dialogs),
+        beeper_(beeper),
+        fileOps_(fileOps),
+        versions_(versions) {
     Label1.caption = W("Всего Слов = ");  // until the first opening replaces it
     BitBtn1.caption = W("Дополнить");
   }
 
   TListBox ListBox1{true};
-  TLabel Label1;  // the count line
+  TLabel Label1;    // the count line
   TBitBtn BitBtn1;  // adds a word
   std::string Caption;
   const bool FocusOk;  // the word-list editor names OKBtn as its focus; both end up there

@@ -31,8 +31,7 @@ std::string_view Strip(std::string_view s) { return TrimmedView(s, " \t", " \t\r
 
 bool IsBase64(std::string_view s) {
   for (char c : s) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-          c == '/')) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/')) {
       return false;
     }
   }
@@ -59,12 +58,11 @@ bool TakePrefix(std::string_view& s, std::string_view prefix) {
 std::optional<HashText> ParseHash(std::string_view v) {
   if (v.size() >= crypto_pwhash_STRBYTES) return std::nullopt;
   std::string_view s = v;
-  if (!TakePrefix(s, "$argon2id$v=19$m=") || !TakeNumber(s) || !TakePrefix(s, ",t=") ||
-      !TakeNumber(s) || !TakePrefix(s, ",p=") || !TakeNumber(s) || !TakePrefix(s, "$")) {
+  if (!TakePrefix(s, "$argon2id$v=19$m=") || !TakeNumber(s) || !TakePrefix(s, ",t=") || !TakeNumber(s) ||
+      !TakePrefix(s, ",p=") || !TakeNumber(s) || !TakePrefix(s, "$")) {
     return std::nullopt;
   }
-  if (s.size() != 22 + 1 + 43 || s[22] != '$' || !IsBase64(s.substr(0, 22)) ||
-      !IsBase64(s.substr(23))) {
+  if (s.size() != 22 + 1 + 43 || s[22] != '$' || !IsBase64(s.substr(0, 22)) || !IsBase64(s.substr(23))) {
     return std::nullopt;
   }
   HashText text{};
@@ -119,8 +117,7 @@ PasswordStore::Verdict PasswordStore::Check(const std::string& typed) const {
     case ReadOutcome::Missing: {
       // No settings file: the default applies. Its length is no secret.
       const size_t n = std::strlen(kDefault);
-      return typed.size() == n && sodium_memcmp(typed.data(), kDefault, n) == 0 ? Verdict::Accepted
-                                                                                : Verdict::Refused;
+      return typed.size() == n && sodium_memcmp(typed.data(), kDefault, n) == 0 ? Verdict::Accepted : Verdict::Refused;
     }
     case ReadOutcome::Failed:
       return Verdict::Damaged;
@@ -129,8 +126,7 @@ PasswordStore::Verdict PasswordStore::Check(const std::string& typed) const {
   }
   const std::optional<HashText> hash = ParseSettings(bytes);
   if (!hash) return Verdict::Damaged;
-  return crypto_pwhash_str_verify(hash->data(), typed.data(), typed.size()) == 0 ? Verdict::Accepted
-                                                                                  : Verdict::Refused;
+  return crypto_pwhash_str_verify(hash->data(), typed.data(), typed.size()) == 0 ? Verdict::Accepted : Verdict::Refused;
 }
 
 FileResult PasswordStore::Change(const std::string& newPassword) const {
@@ -139,16 +135,16 @@ FileResult PasswordStore::Change(const std::string& newPassword) const {
   std::string password = Trimmed(newPassword);
   const bool usable = !password.empty() && password.size() <= kMaxWord;
   HashText hash{};
-  const int hashed =
-      usable ? crypto_pwhash_str(hash.data(), password.data(), password.size(),
-                                 crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-             : -1;
+  const int hashed = usable ? crypto_pwhash_str(hash.data(), password.data(), password.size(),
+                                                crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+                            : -1;
   sodium_memzero(password.data(), password.size());
   if (!usable) return FileResult{EINVAL};
   if (hashed != 0) return FileResult{ENOMEM};
 
-  const std::string text = std::string("# The edit password of the game, as a salted Argon2id hash.\n"
-                                       "# Set it with furba-passwd; without this file the default applies.\n") +
+  const std::string text = std::string(
+                               "# The edit password of the game, as a salted Argon2id hash.\n"
+                               "# Set it with furba-passwd; without this file the default applies.\n") +
                            kKey + " = " + hash.data() + "\n";
   // Private from its creation on, whatever mode an old file had.
   return SaveFileAtomic(text, FilePath(), *ops_, FileAccess::OwnerOnly);

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "words/leftovers.h"
 #include "platform/shipped.h"
+#include "words/leftovers.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 

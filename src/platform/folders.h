@@ -38,7 +38,7 @@ struct DataFolder {
     NoHome,        // the program folder is read-only and no player's folder can be named
     CannotMake,    // the program folder is read-only and the player's folder could not be made
   };
-  std::string dir;  // ends in '/'; the program folder when the player's is missing
+  std::string dir;   // ends in '/'; the program folder when the player's is missing
   bool own = false;  // dir is the player's own folder, not the program folder
   Problem problem = Problem::None;
   std::string wanted;  // the player's folder that could not be made

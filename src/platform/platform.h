@@ -27,8 +27,7 @@ class Dialogs {
   virtual BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) = 0;
   // A modal input box starting with `text`; on OK the edited text (at most kMaxWord
   // bytes) is put back in `text` and true returned. `masked` hides what is typed.
-  virtual bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,
-                        bool masked) = 0;
+  virtual bool InputBox(const std::string& caption, const std::string& prompt, std::string& text, bool masked) = 0;
   // Shows a word-list editor dialog modally until it is closed; true on OK.
   virtual bool ShowEditor(WordEditor& editor) = 0;
   // Shows the About box modally until it is closed.
@@ -99,7 +98,7 @@ struct Platform {
   MediaPlayer& effects;  // MP1
   MediaPlayer& music;    // MP2
   TickCounter& ticks;
-  Timer& timer;          // Timer1
+  Timer& timer;  // Timer1
   Cursor& cursor;
   std::string programDir;  // ends in '/'; empty when it could not be determined
 };

@@ -94,8 +94,7 @@ void ListBoxView::mousePressEvent(QMouseEvent* e) {
   QListView::mousePressEvent(e);
 }
 
-QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIndex& index,
-                                                                  const QEvent* e) const {
+QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIndex& index, const QEvent* e) const {
   // One entry is selected at a time; nothing deselects it but the model.
   if (!index.isValid() || (e && e->type() == QEvent::MouseButtonRelease)) return QItemSelectionModel::NoUpdate;
   return QItemSelectionModel::ClearAndSelect;

@@ -76,8 +76,8 @@ QIcon DocumentIcon() {
   return icon;
 }
 
-QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, QColor text,
-                  QColor background, bool wrap) {
+QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, QColor text, QColor background,
+                  bool wrap) {
   auto* l = new QLabel(parent);
   l->setGeometry(place);
   l->setFixedSize(place.size());
@@ -142,7 +142,7 @@ namespace furba::qt {
 void CentreOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  window->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->availableGeometry())
-                   .topLeft());
+  window->move(
+      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), screen->availableGeometry()).topLeft());
 }
 }  // namespace furba::qt

@@ -46,8 +46,8 @@ QIcon AppIcon();
 QIcon DocumentIcon();
 
 // A fixed-size label with plain text (never read as markup).
-QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align,
-                  QColor text, QColor background /* invalid = transparent */, bool wrap = false);
+QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, QColor text,
+                  QColor background /* invalid = transparent */, bool wrap = false);
 
 // A bevelled frame: `outerRaised`/`innerRaised` give the two one-pixel rims
 // (a bevel box has only the outer one).

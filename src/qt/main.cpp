@@ -41,8 +41,7 @@ int main() {
   Beeper* beeps = nullptr;
   auto audio = audio::CreateAudioSystem([&dialogs, &beeps](std::function<void()> job) {
     QMetaObject::invokeMethod(
-        qApp, [&dialogs, &beeps, job = std::move(job)] { qt::Guarded(*beeps, dialogs, job); },
-        Qt::QueuedConnection);
+        qApp, [&dialogs, &beeps, job = std::move(job)] { qt::Guarded(*beeps, dialogs, job); }, Qt::QueuedConnection);
   });
   beeps = &audio->Beeps();
   const auto runAs = [&window](const char* handler, const std::function<void()>& job) {

@@ -120,12 +120,10 @@ void MainWindow::BuildClient() {
   setTabOrder(listProg_, bitBtn1_);
 
   connect(edit1_, &QLineEdit::textEdited, this, [this] { PushEdit1(); });
-  connect(listUser_, &ListBoxView::chosen, this, [this](int row) {
-    Run(FURBA_HANDLER(ListUserClick), [&] { form_.ListUser.itemIndex = row; });
-  });
-  connect(listProg_, &ListBoxView::chosen, this, [this](int row) {
-    Run(FURBA_HANDLER(ListProgClick), [&] { form_.ListProg.itemIndex = row; });
-  });
+  connect(listUser_, &ListBoxView::chosen, this,
+          [this](int row) { Run(FURBA_HANDLER(ListUserClick), [&] { form_.ListUser.itemIndex = row; }); });
+  connect(listProg_, &ListBoxView::chosen, this,
+          [this](int row) { Run(FURBA_HANDLER(ListProgClick), [&] { form_.ListProg.itemIndex = row; }); });
   connect(bitBtn1_, &QPushButton::clicked, this, [this] { Run(FURBA_HANDLER(BitBtn1Click)); });
 }
 
@@ -236,10 +234,18 @@ void MainWindow::BuildMenu() {
     TMenuItem& item = form_.*row.item;
     QMenu* parent = under.at(static_cast<size_t>(row.depth));
     switch (row.kind) {
-      case Kind::Submenu: under.at(static_cast<size_t>(row.depth) + 1) = AddMenu(parent, item); break;
-      case Kind::Command: AddItem(parent, item, row.click, false); break;
-      case Kind::Check: AddItem(parent, item, row.click, true); break;
-      case Kind::Separator: parent->addSeparator(); break;
+      case Kind::Submenu:
+        under.at(static_cast<size_t>(row.depth) + 1) = AddMenu(parent, item);
+        break;
+      case Kind::Command:
+        AddItem(parent, item, row.click, false);
+        break;
+      case Kind::Check:
+        AddItem(parent, item, row.click, true);
+        break;
+      case Kind::Separator:
+        parent->addSeparator();
+        break;
     }
   }
   // Enter submits the typed word wherever the focus is in the window. Its item
@@ -250,8 +256,9 @@ void MainWindow::BuildMenu() {
     if (b.item == &form_.N10) b.fixedText = true;
   // Each menu's items get their letters together, so that none clash.
   for (size_t i = 0; i < menuItems_.size(); ++i) {
-    auto group = std::find_if(menuGroups_.begin(), menuGroups_.end(),
-                              [&](const std::vector<size_t>& g) { return menuItems_[g.front()].in == menuItems_[i].in; });
+    auto group = std::find_if(menuGroups_.begin(), menuGroups_.end(), [&](const std::vector<size_t>& g) {
+      return menuItems_[g.front()].in == menuItems_[i].in;
+    });
     if (group == menuGroups_.end())
       menuGroups_.push_back({i});
     else
@@ -262,7 +269,8 @@ void MainWindow::BuildMenu() {
   // F10 opens the first menu, as do Shift+F10 and the Menu key; from there the
   // arrows and Enter reach every item.
   auto* openMenu = new QAction(this);
-  openMenu->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+  openMenu->setShortcuts(
+      {QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
   addAction(openMenu);
   connect(openMenu, &QAction::triggered, this, [this] { OpenFirstMenu(); });
 }
@@ -292,9 +300,7 @@ QMenu* MainWindow::menu(const TMenuItem& item) const {
   return nullptr;
 }
 
-void MainWindow::PushEdit1() {
-  form_.Edit1.text = ToCp1251Word(edit1_->text());
-}
+void MainWindow::PushEdit1() { form_.Edit1.text = ToCp1251Word(edit1_->text()); }
 
 void MainWindow::Run(Handler<void> handler, const std::function<void()>& first) {
   TForm1& form = form_;
@@ -325,11 +331,16 @@ void MainWindow::Run(const char* name, const std::function<void()>& handler) {
 
 QWidget* MainWindow::WidgetOf(Focus f) const {
   switch (f) {
-    case Focus::Edit1: return edit1_;
-    case Focus::ListUser: return listUser_;
-    case Focus::ListProg: return listProg_;
-    case Focus::BitBtn1: return bitBtn1_;
-    case Focus::None: break;
+    case Focus::Edit1:
+      return edit1_;
+    case Focus::ListUser:
+      return listUser_;
+    case Focus::ListProg:
+      return listProg_;
+    case Focus::BitBtn1:
+      return bitBtn1_;
+    case Focus::None:
+      break;
   }
   return nullptr;
 }
@@ -360,8 +371,7 @@ void MainWindow::Refresh() {
   listProg_->Show();
 
   // Edit1 shows the model's text; what the player typed is the model's already.
-  if (ToCp1251Word(edit1_->text()) != form_.Edit1.text)
-    edit1_->setText(FromCp1251(form_.Edit1.text));
+  if (ToCp1251Word(edit1_->text()) != form_.Edit1.text) edit1_->setText(FromCp1251(form_.Edit1.text));
   edit1_->setVisible(form_.Edit1.visible);
   edit1_->setEnabled(form_.Edit1.enabled);
 
@@ -410,7 +420,8 @@ void MainWindow::ShowAccessibleNames() {
     if (w->accessibleName() != n) w->setAccessibleName(n);
   };
   auto caption = [this](int n) { return label(n)->text(); };
-  const QString left = form_.ListProg.items.Sorted() ? QStringLiteral("Слова программы") : QStringLiteral("Слова-Эталоны");
+  const QString left = form_.ListProg.items.Sorted() ? QStringLiteral("Слова программы")
+                                                     : QStringLiteral("Слова-Эталоны");
   name(listProg_, left, {});
   name(label(1), QStringLiteral("Слово-Эталон"), caption(1));
   name(label(2), left, caption(2));

@@ -77,9 +77,9 @@ class MainWindow : public QMainWindow {
   struct MenuBinding {
     TMenuItem* item;
     QAction* action;
-    QMenu* menu;       // for a submenu
-    QWidget* in;       // the menu (or the menu bar) the item lies in
-    bool fixedText;    // N10 shows its own text
+    QMenu* menu;     // for a submenu
+    QWidget* in;     // the menu (or the menu bar) the item lies in
+    bool fixedText;  // N10 shows its own text
   };
   struct LabelBinding {
     const TLabel* model;
@@ -114,9 +114,9 @@ class MainWindow : public QMainWindow {
   QPushButton* bitBtn1_ = nullptr;
   std::vector<MenuBinding> menuItems_;
   std::vector<std::vector<size_t>> menuGroups_;  // menuItems_ by the menu they lie in
-  MenuStyle* menuStyle_ = nullptr;  // owned by this window
+  MenuStyle* menuStyle_ = nullptr;               // owned by this window
   QMetaObject::Connection focusWatch_;
-  int depth_ = 0;          // handlers running (a box's event loop can start another)
+  int depth_ = 0;  // handlers running (a box's event loop can start another)
   bool refreshing_ = false;
 };
 

@@ -16,8 +16,7 @@ qsizetype PickLetter(const QString& label, const QSet<QChar>& taken) {
       const QChar c = label[i];
       if (c.isSpace() || c == QLatin1Char('&') || taken.contains(c.toLower())) continue;
       const bool letter = c.isLetterOrNumber();
-      if ((pass == 0 && letter && WordStart(label, i)) || (pass == 1 && letter) || (pass == 2 && !letter))
-        return i;
+      if ((pass == 0 && letter && WordStart(label, i)) || (pass == 1 && letter) || (pass == 2 && !letter)) return i;
     }
   }
   return -1;

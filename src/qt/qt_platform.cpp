@@ -55,8 +55,7 @@ BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButton
   return r == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
 
-bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, std::string& text,
-                         bool masked) {
+bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, std::string& text, bool masked) {
   QInputDialog box(parent_);
   box.setInputMode(QInputDialog::TextInput);
   box.setWindowTitle(FromCp1251(caption));

@@ -33,8 +33,7 @@ class QtDialogs : public Dialogs {
   void SetBeeper(Beeper* beeper) { beeper_ = beeper; }
 
   BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) override;
-  bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,
-                bool masked) override;
+  bool InputBox(const std::string& caption, const std::string& prompt, std::string& text, bool masked) override;
   bool ShowEditor(WordEditor& editor) override;
   void ShowAbout() override;
 

@@ -59,8 +59,8 @@ QString NoWindowText(const QStringList& qtMessages) {
     if (missing.hasMatch()) {
       const QString platform = missing.captured(1), package = PackageOf(platform);
       if (package.isEmpty()) return lead + QStringLiteral("Qt не знает графической системы «%1».").arg(platform);
-      return lead + QStringLiteral("нет модуля Qt для графической системы «%1»: поставьте пакет %2.")
-                        .arg(platform, package);
+      return lead +
+             QStringLiteral("нет модуля Qt для графической системы «%1»: поставьте пакет %2.").arg(platform, package);
     }
     const QRegularExpressionMatch unloaded = notLoaded.match(m);
     if (unloaded.hasMatch()) failed = unloaded.captured(1);
@@ -99,8 +99,7 @@ class CyrillicOk final : public QTranslator {
   bool isEmpty() const override { return false; }
   QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
                     int /*n*/) const override {
-    if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(sourceText, "OK") == 0)
-      return QStringLiteral("ОК");
+    if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(sourceText, "OK") == 0) return QStringLiteral("ОК");
     return {};
   }
 };

@@ -32,8 +32,6 @@ inline std::string ToCp1251Word(const QString& typed) { return ShortString(Utf8T
 
 // The first letter among those the game keeps of typed text that Windows-1251
 // cannot hold; empty when there is none.
-inline QString UnmappableLetter(const QString& typed) {
-  return FromUtf8(FirstUnmappable(TypedUtf8(typed), kMaxWord));
-}
+inline QString UnmappableLetter(const QString& typed) { return FromUtf8(FirstUnmappable(TypedUtf8(typed), kMaxWord)); }
 
 }  // namespace furba::qt

@@ -26,8 +26,7 @@ int64_t Magnitude(int32_t v) { return std::abs(static_cast<int64_t>(v)); }
 // Asks for a whole number, offering `current`. False when the player cancels;
 // otherwise `value` is what was typed, or `current` (after the default beep)
 // when the text is no number.
-bool AskNumber(TForm1& f, const std::string& caption, const std::string& prompt, int32_t current,
-               int32_t& value) {
+bool AskNumber(TForm1& f, const std::string& caption, const std::string& prompt, int32_t current, int32_t& value) {
   std::string text = std::to_string(current);
   if (!f.platform().dialogs.InputBox(caption, prompt, text, false)) return false;
   value = current;
@@ -41,8 +40,9 @@ void TForm1::N4Click() {
   if (Playing) return;
   int32_t typed = 0;
   // A game started while the box waited plays on the time it started with.
-  if (!Awaited([&] { return AskNumber(*this, W("Время Игры"), W("Введите время(мин.) :"), GameMinutes, typed); })
-           .value_or(false))
+  if (!Awaited([&] {
+         return AskNumber(*this, W("Время Игры"), W("Введите время(мин.) :"), GameMinutes, typed);
+       }).value_or(false))
     return;
   GameMinutes = static_cast<int32_t>(std::clamp(Magnitude(typed), kFewestMinutes, kMostMinutes));
   ShowSettingCaptions();
@@ -52,8 +52,7 @@ void TForm1::N3Click() {
   if (Playing) return;
   int32_t typed = 0;
   if (!Awaited([&] {
-         return AskNumber(*this, W("Ограничение на длину слов"), W("Введите кол-во букв в слове:"), MinLetters,
-                          typed);
+         return AskNumber(*this, W("Ограничение на длину слов"), W("Введите кол-во букв в слове:"), MinLetters, typed);
        }).value_or(false))
     return;
   MinLetters = static_cast<int16_t>(std::min(Magnitude(typed), kMostLetters));

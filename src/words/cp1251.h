@@ -35,9 +35,7 @@ inline constexpr std::array<char16_t, 128> kCp1251High = {
 };
 
 // Unicode code point of a Windows-1251 byte (0x98, the one unassigned byte, maps to U+FFFD).
-constexpr char32_t Cp1251ToUnicode(unsigned char b) {
-  return b < 0x80 ? char32_t{b} : char32_t{kCp1251High[b - 0x80]};
-}
+constexpr char32_t Cp1251ToUnicode(unsigned char b) { return b < 0x80 ? char32_t{b} : char32_t{kCp1251High[b - 0x80]}; }
 
 // Windows-1251 byte of a code point; false when the code page cannot hold it.
 constexpr bool UnicodeToCp1251(char32_t cp, unsigned char& out) {

@@ -30,8 +30,7 @@ class FileOps {
   virtual ~FileOps() = default;
   // Creates a new, empty, private file in dir whose name starts with prefix;
   // gives its descriptor in fd and sets path.
-  virtual FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path,
-                                int& fd) = 0;
+  virtual FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path, int& fd) = 0;
   // Writes up to size bytes; `written` says how many went.
   virtual FileResult Write(int fd, const char* data, size_t size, size_t& written) = 0;
   virtual FileResult Sync(int fd) = 0;

@@ -11,9 +11,9 @@ namespace furba {
 class FolderLock {
  public:
   enum class State {
-    kHeld,   // this game has the folder
-    kBusy,   // another game holds it
-    kNone,   // no lock could be had (error() says why): play unguarded
+    kHeld,  // this game has the folder
+    kBusy,  // another game holds it
+    kNone,  // no lock could be had (error() says why): play unguarded
   };
   FolderLock() = default;
   ~FolderLock();

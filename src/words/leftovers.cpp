@@ -18,9 +18,8 @@ namespace {
 bool RandomTail(const std::string& name, size_t from) {
   constexpr size_t kLetters = 6;
   if (name.size() != from + kLetters) return false;
-  return std::all_of(name.begin() + static_cast<long>(from), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-  });
+  return std::all_of(name.begin() + static_cast<long>(from), name.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
 // The names in a folder, read through its descriptor.

@@ -21,8 +21,7 @@ constexpr char kJournalHeader[] = "furba delete journal 2";
 
 std::string Digest(const std::string& bytes) {
   unsigned char out[crypto_generichash_BYTES];
-  crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                     nullptr, 0);
+  crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0);
   char hex[2 * sizeof out + 1];
   sodium_bin2hex(hex, sizeof hex, out, sizeof out);
   return hex;
@@ -135,8 +134,8 @@ RenumberPlan PlanRenumbering(const std::string& dir, int n, int c) {
     plan.moves.push_back(std::move(move));
   }
   for (int k = n + 1; k <= c; ++k) {
-    for (const auto& [asked, to] : {std::pair{ProgramListName(k), ProgramListName(k - 1)},
-                                    std::pair{PlayerListName(k), PlayerListName(k - 1)}}) {
+    for (const auto& [asked, to] :
+         {std::pair{ProgramListName(k), ProgramListName(k - 1)}, std::pair{PlayerListName(k), PlayerListName(k - 1)}}) {
       const std::string from = listing.Find(asked);
       if (from.empty()) continue;
       FileMove move = Identified({from, to, asked, false}, dir);
@@ -196,8 +195,7 @@ bool ParseNumber(const std::string& text, int& n) {
 }
 
 bool IsDigest(const std::string& text) {
-  return text.size() == 2 * crypto_generichash_BYTES &&
-         text.find_first_not_of("0123456789abcdef") == std::string::npos;
+  return text.size() == 2 * crypto_generichash_BYTES && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 // "." + from + ".deleted", or that followed by "." and a number from 2 on, as
@@ -241,8 +239,8 @@ bool ParseJournalLines(const std::string& bytes, Journal& journal) {
   journal.before = list[2];
   journal.after = list[3];
   const Fields& word = lines[2];
-  if (word.size() != 3 || word[0] != "word" || !ParseNumber(word[1], journal.n) ||
-      !ParseNumber(word[2], journal.c) || journal.n > journal.c) {
+  if (word.size() != 3 || word[0] != "word" || !ParseNumber(word[1], journal.n) || !ParseNumber(word[2], journal.c) ||
+      journal.n > journal.c) {
     return false;
   }
   for (size_t i = 3; i + 1 < lines.size(); ++i) {

@@ -29,10 +29,10 @@ inline constexpr const char kRenumberJournal[] = "furba-delete.journal";
 
 // One planned move; names are last parts, in the folder.
 struct FileMove {
-  std::string from;   // the file as it is named in the folder
+  std::string from;  // the file as it is named in the folder
   std::string to;
-  std::string asked;  // the name the move was asked for ("LWP4.txt"), for messages
-  bool aside = false; // the deleted word's own file, put aside until the end
+  std::string asked;   // the name the move was asked for ("LWP4.txt"), for messages
+  bool aside = false;  // the deleted word's own file, put aside until the end
   // The file's identity when planned: a rename keeps it, so a start can tell
   // a move that was made from a file that merely has the name.
   unsigned long long dev = 0, ino = 0;

@@ -5,9 +5,7 @@
 
 namespace furba {
 
-std::string ShortString(std::string_view s) {
-  return std::string(s.substr(0, kMaxWord));
-}
+std::string ShortString(std::string_view s) { return std::string(s.substr(0, kMaxWord)); }
 
 std::string_view TrimmedView(std::string_view s, std::string_view leading, std::string_view trailing) {
   while (!s.empty() && trailing.find(s.back()) != std::string_view::npos) s.remove_suffix(1);
@@ -43,9 +41,7 @@ int16_t CountChar(char c, std::string_view s) {
   return n;
 }
 
-bool FileThere(const std::string& path) {
-  return IsRegularFile(ResolveCase(path));
-}
+bool FileThere(const std::string& path) { return IsRegularFile(ResolveCase(path)); }
 
 std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
 
@@ -68,9 +64,7 @@ std::string CapitalisedForm(std::string_view s) {
   return w;
 }
 
-bool SameWord(std::string_view a, std::string_view b) {
-  return ComparisonForm(a) == ComparisonForm(b);
-}
+bool SameWord(std::string_view a, std::string_view b) { return ComparisonForm(a) == ComparisonForm(b); }
 
 bool IsWithdrawn(std::string_view entry) {
   const std::string_view trimmed = TrimmedView(entry);

@@ -65,8 +65,7 @@ std::string ComparisonForm(std::string_view s);
 // whole lists that would otherwise allocate once an entry.
 class ComparisonKey {
  public:
-  explicit ComparisonKey(std::string_view s)
-      : size_(ComparisonFormInto(TrimmedView(s).substr(0, kMaxWord), bytes_)) {}
+  explicit ComparisonKey(std::string_view s) : size_(ComparisonFormInto(TrimmedView(s).substr(0, kMaxWord), bytes_)) {}
   std::string_view view() const { return {bytes_, size_}; }
 
  private:

@@ -11,8 +11,7 @@ namespace furba {
 
 std::string ContentDigest(std::string_view bytes) {
   unsigned char out[crypto_generichash_BYTES];
-  crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr,
-                     0);
+  crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0);
   char hex[2 * sizeof out + 1];
   sodium_bin2hex(hex, sizeof hex, out, sizeof out);
   return hex;

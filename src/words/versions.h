@@ -47,11 +47,11 @@ class FileVersions {
 
   // The file now, against the version known at path.
   enum class Now {
-    Unknown,  // nothing is known of the path: the run never read or wrote it
-    Same,     // the known version, or other metadata and the same bytes
-    Gone,     // no file now (or nothing that is a plain file)
-    Changed,  // other bytes than the known version
-    Unread,   // the last read failed: never to be written over
+    Unknown,     // nothing is known of the path: the run never read or wrote it
+    Same,        // the known version, or other metadata and the same bytes
+    Gone,        // no file now (or nothing that is a plain file)
+    Changed,     // other bytes than the known version
+    Unread,      // the last read failed: never to be written over
     Unreadable,  // known, but the file cannot be read now to tell
   };
   // Reads the file only when its stamp differs from the known one; a read

@@ -130,8 +130,8 @@ FileResult SetOwnerAndMode(FileOps& ops, int fd, const struct stat* old, FileAcc
     ops.SetOwner(fd, static_cast<uid_t>(-1), old->st_gid);
   }
   const mode_t mode = access == FileAccess::OwnerOnly ? 0600
-                      : old != nullptr              ? (old->st_mode & 07777)
-                                                    : (0666 & ~CurrentUmask());
+                      : old != nullptr                ? (old->st_mode & 07777)
+                                                      : (0666 & ~CurrentUmask());
   return ops.SetMode(fd, mode);
 }
 

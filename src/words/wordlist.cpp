@@ -84,9 +84,7 @@ int WordList::Add(std::string_view s) {
   }
   const std::string_view key = ViewOf(e);
   auto it = std::upper_bound(entries_.begin(), entries_.end(), key,
-                             [this](std::string_view k, const Span& x) {
-                               return CollateLess(k, ViewOf(x));
-                             });
+                             [this](std::string_view k, const Span& x) { return CollateLess(k, ViewOf(x)); });
   it = entries_.insert(it, e);
   return static_cast<int>(it - entries_.begin());
 }
@@ -153,8 +151,7 @@ void WordList::AddMany(const std::vector<std::string>& words) {
     merged.insert(merged.end(), from, entries_.end());
   } else {
     // std::merge takes from the first range on ties.
-    std::merge(entries_.begin(), entries_.end(), added.begin(), added.end(),
-               std::back_inserter(merged), less);
+    std::merge(entries_.begin(), entries_.end(), added.begin(), added.end(), std::back_inserter(merged), less);
   }
   entries_ = std::move(merged);
 }

@@ -18,9 +18,7 @@ namespace furba {
 // (Ё right after Е); Latin letters, digits and signs come before the Russian
 // letters, by their code. Gives <0, 0 or >0.
 int CollateCompare(std::string_view a, std::string_view b);
-inline bool CollateLess(std::string_view a, std::string_view b) {
-  return CollateCompare(a, b) < 0;
-}
+inline bool CollateLess(std::string_view a, std::string_view b) { return CollateCompare(a, b) < 0; }
 
 class WordList {
  public:
@@ -76,9 +74,7 @@ class WordList {
 
  private:
   Span Store(std::string_view s);
-  std::string_view ViewOf(const Span& e) const {
-    return std::string_view(store_.data() + e.offset, e.length);
-  }
+  std::string_view ViewOf(const Span& e) const { return std::string_view(store_.data() + e.offset, e.length); }
   void SortEntries();
   void MaybeCompact();
 

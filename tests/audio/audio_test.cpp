@@ -55,9 +55,9 @@ std::string SineWav(double seconds, double hz, double amplitude) {
     const auto v = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * kPi * hz * n / kRate)));
     data += Le(static_cast<uint16_t>(v), 2);
   }
-  return "RIFF" + Le(36 + static_cast<uint32_t>(data.size()), 4) + "WAVE" + "fmt " + Le(16, 4) + Le(1, 2) +
-         Le(1, 2) + Le(44100, 4) + Le(44100 * 2, 4) + Le(2, 2) + Le(16, 2) + "data" +
-         Le(static_cast<uint32_t>(data.size()), 4) + data;
+  return "RIFF" + Le(36 + static_cast<uint32_t>(data.size()), 4) + "WAVE" + "fmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) +
+         Le(44100, 4) + Le(44100 * 2, 4) + Le(2, 2) + Le(16, 2) + "data" + Le(static_cast<uint32_t>(data.size()), 4) +
+         data;
 }
 
 std::string Vlq(uint32_t v) {
@@ -67,8 +67,8 @@ std::string Vlq(uint32_t v) {
 }
 
 std::string MidiFile(const std::string& track) {
-  return "MThd" + Be(6, 4) + Be(0, 2) + Be(1, 2) + Be(480, 2) + "MTrk" +
-         Be(static_cast<uint32_t>(track.size()), 4) + track;
+  return "MThd" + Be(6, 4) + Be(0, 2) + Be(1, 2) + Be(480, 2) + "MTrk" + Be(static_cast<uint32_t>(track.size()), 4) +
+         track;
 }
 
 // A piano playing `notes` keys one after the other, a quarter of a second each
@@ -215,7 +215,8 @@ class Sound : public ::testing::Test {
     std::vector<int16_t> raw(2 * (to - from));
     in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size() * 2));
     EXPECT_EQ(static_cast<size_t>(in.gcount()), raw.size() * 2) << "output not written that far";
-    return static_cast<size_t>(std::count_if(raw.begin(), raw.end(), [](int16_t v) { return v == 32767 || v == -32768; }));
+    return static_cast<size_t>(
+        std::count_if(raw.begin(), raw.end(), [](int16_t v) { return v == 32767 || v == -32768; }));
   }
 
   // The frames [from, to) narrowed to where the output first and last reaches
@@ -364,7 +365,8 @@ TEST_F(Sound, TheFourBeepKindsSoundApartAndAsLoudAsTheEffects) {
 TEST_F(Sound, AMissingBeepSoundIsSilent) {
   Start({.beepDir = dir_ / "no-theme/", .programDir = dir_ / "no-theme/"});
   const size_t at = Frames();
-  for (unsigned kind : {kBeepDefault, kBeepCriticalStop, kBeepQuestion, kBeepAsterisk}) audio_->Beeps().MessageBeep(kind);
+  for (unsigned kind : {kBeepDefault, kBeepCriticalStop, kBeepQuestion, kBeepAsterisk})
+    audio_->Beeps().MessageBeep(kind);
   WaitForFrame(at + Ms(600));
   EXPECT_EQ(Peak(0, at + Ms(600)), 0);
   const size_t fx = Play(Effects(), "short.wav");
@@ -506,10 +508,10 @@ TEST_F(Sound, TheMusicPlaysUnderTheEffectsAndNeverClips) {
 // once, and that sound switched off.
 TEST_F(Sound, ADamagedFileIsReportedAsAMissingOne) {
   Start();
-  furba::test::Game g;  // its sound files hold one byte each
+  furba::test::Game g;                                         // its sound files hold one byte each
   g.dir.Write("canon.mid", MidiFile(std::string(8, '\xF7')));  // opens, but plays nothing
-  g.platform = std::make_unique<Platform>(Platform{g.dialogs, g.beeper, Effects(), Music(), g.ticks, g.timer,
-                                                   g.cursor, g.dir.path()});
+  g.platform = std::make_unique<Platform>(
+      Platform{g.dialogs, g.beeper, Effects(), Music(), g.ticks, g.timer, g.cursor, g.dir.path()});
   TForm1& f = g.Start();  // plays Enter.wav
   PumpUntil([&] { return g.dialogs.shown.size() == 1; }, "the effect's box");
   f.Playing = true;  // a game starts its music
@@ -520,11 +522,10 @@ TEST_F(Sound, ADamagedFileIsReportedAsAMissingOne) {
   const size_t at = Frames();
   WaitForFrame(at + Ms(1500));
   Pump();
-  EXPECT_EQ(g.dialogs.Messages(),
-            (std::vector<std::string>{
-                test::MissingEffect(g.dir / "Enter.wav"),
-                test::MissingTrack(g.dir / "Canon.mid"),
-            }));
+  EXPECT_EQ(g.dialogs.Messages(), (std::vector<std::string>{
+                                      test::MissingEffect(g.dir / "Enter.wav"),
+                                      test::MissingTrack(g.dir / "Canon.mid"),
+                                  }));
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
   EXPECT_FALSE(f.SoundOn);
   EXPECT_FALSE(f.MusicOn);
@@ -572,8 +573,8 @@ TEST_F(Sound, WithoutASoundFontTheGameSaysSoOnce) {
   Start({.soundFont = "", .programDir = kGameDir});
   furba::test::Game g;
   g.dir.Write("canon.mid", Melody(8));
-  g.platform = std::make_unique<Platform>(Platform{g.dialogs, g.beeper, g.effects, Music(), g.ticks, g.timer,
-                                                   g.cursor, g.dir.path()});
+  g.platform = std::make_unique<Platform>(
+      Platform{g.dialogs, g.beeper, g.effects, Music(), g.ticks, g.timer, g.cursor, g.dir.path()});
   TForm1& f = g.Start();
   f.Playing = true;
   f.TrackNumber = 1;

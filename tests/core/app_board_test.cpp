@@ -39,8 +39,7 @@ TEST(Board, AnAnswerCountsOnlyWhileTheBoardStays) {
        },
        true},
       {"the next music track", play, [](Game& g, TForm1&) { g.music.Finish(); }, true},
-      {"the game ended by the clock", play, [](Game& g, TForm1&) { EXPECT_TRUE(g.TickAfter(15 * 60 * 1000)); },
-       false},
+      {"the game ended by the clock", play, [](Game& g, TForm1&) { EXPECT_TRUE(g.TickAfter(15 * 60 * 1000)); }, false},
       {"the game stopped", play, [](Game&, TForm1& f) { f.N8Click(); }, false},
       {"a game started", playAndStop, play, false},
       // Everything the board shows is as before except its lists.

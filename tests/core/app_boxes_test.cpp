@@ -145,10 +145,8 @@ TEST(Boxes, AnotherGameInsideEveryKindOfBox) {
        },
        [](Game&, TForm1& f) { Click(f, 1); }},
       {"game time", none, [](Game& g, TForm1&) { g.dialogs.Type("30"); }, [](Game&, TForm1& f) { f.N4Click(); }},
-      {"minimum letters", none, [](Game& g, TForm1&) { g.dialogs.Type("3"); },
-       [](Game&, TForm1& f) { f.N3Click(); }},
-      {"program's slowness: no effect", none,
-       [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "AblBla.wav"); },
+      {"minimum letters", none, [](Game& g, TForm1&) { g.dialogs.Type("3"); }, [](Game&, TForm1& f) { f.N3Click(); }},
+      {"program's slowness: no effect", none, [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "AblBla.wav"); },
        [](Game&, TForm1& f) { f.N24Click(); }},
   };
   for (const Case& c : cases) {

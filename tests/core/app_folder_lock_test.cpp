@@ -3,8 +3,8 @@
 // and quits without touching a word file, whatever lies in the folder; the
 // lock goes with the process that held it; where no lock can be had the game
 // says so and plays.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,7 +95,6 @@ int InChild(const std::function<int()>& fn) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
-
 
 TEST(FolderLock, AnotherProcessHoldsItUntilItIsKilled) {
   Game g;

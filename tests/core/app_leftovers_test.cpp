@@ -22,9 +22,7 @@
 namespace furba::test {
 namespace {
 
-void WriteAt(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteAt(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 bool There(const std::string& path) {
   struct stat st {};
@@ -45,10 +43,10 @@ TEST(Leftovers, HalfSeededFoldersBesideThePlayersFolder) {
        },
        true},
       {"an empty one", ".furba-Zz9Yy8", [](const std::string&) {}, true},
-      {"another account's", ".furba-q1q2q3", [](const std::string& d) { ASSERT_EQ(::chown(d.c_str(), 65533, 65533), 0); },
-       false},
-      {"with a folder in it", ".furba-w1w2w3", [](const std::string& d) { ASSERT_EQ(::mkdir((d + "/x").c_str(), 0700), 0); },
-       false},
+      {"another account's", ".furba-q1q2q3",
+       [](const std::string& d) { ASSERT_EQ(::chown(d.c_str(), 65533, 65533), 0); }, false},
+      {"with a folder in it", ".furba-w1w2w3",
+       [](const std::string& d) { ASSERT_EQ(::mkdir((d + "/x").c_str(), 0700), 0); }, false},
       {"with another account's file in it", ".furba-e1e2e3",
        [](const std::string& d) {
          WriteAt(d + "/ListWord.txt", "x");

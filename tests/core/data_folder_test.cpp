@@ -19,8 +19,8 @@
 #include "game_helpers.h"
 #include "lists/password.h"
 #include "platform/folders.h"
-#include "support/as_account.h"
 #include "platform/shipped.h"
+#include "support/as_account.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 #include "words/cp1251.h"
@@ -86,8 +86,8 @@ struct Tree {
     WriteFile("Enter.wav", "x");
     WriteFile("furba-shipped.list", Sha256Hex(root.Read("prog/ListWord.txt")) + "  ListWord.txt\n" +
                                         Sha256Hex(root.Read("prog/Library.txt")) + "  Library.txt\n" +
-                                        Sha256Hex(root.Read("prog/LWP1.txt")) + "  LWP1.txt\n" +
-                                        std::string(64, '0') + "  ../LWU1.txt\n");
+                                        Sha256Hex(root.Read("prog/LWP1.txt")) + "  LWP1.txt\n" + std::string(64, '0') +
+                                        "  ../LWU1.txt\n");
     ReadOnly(true);
   }
   void WriteFile(const std::string& name, const std::string& bytes) const {
@@ -131,8 +131,8 @@ TEST(DataFolder, OneRuleBetweenTheProgramFolderAndThePlayersOwn) {
     std::string expected;
     bool seeded;  // the player's folder holds fresh copies of the shipped files
   } cases[] = {
-      {"writable program folder", true, "@/xdg", "@/home",
-       "dir=prog/ own=0 problem=" + none + " wanted= error=0", false},
+      {"writable program folder", true, "@/xdg", "@/home", "dir=prog/ own=0 problem=" + none + " wanted= error=0",
+       false},
       {"read-only, XDG_DATA_HOME set", false, "@/xdg", "@/home",
        "dir=xdg/furba/ own=1 problem=" + none + " wanted= error=0", true},
       {"read-only, XDG_DATA_HOME set with a slash", false, "@/xdg/", "@/home",
@@ -142,11 +142,9 @@ TEST(DataFolder, OneRuleBetweenTheProgramFolderAndThePlayersOwn) {
       {"read-only, XDG_DATA_HOME relative", false, "xdg", "@/home",
        "dir=home/.local/share/furba/ own=1 problem=" + none + " wanted= error=0", true},
       {"read-only, neither set", false, "", "", "dir=prog/ own=0 problem=" + noHome + " wanted= error=0", false},
-      {"read-only, HOME relative", false, "", "home", "dir=prog/ own=0 problem=" + noHome + " wanted= error=0",
-       false},
+      {"read-only, HOME relative", false, "", "home", "dir=prog/ own=0 problem=" + noHome + " wanted= error=0", false},
       {"read-only, folder cannot be made", false, "@/locked/data", "@/home",
-       "dir=prog/ own=0 problem=" + cannot + " wanted=locked/data/furba/ error=" + std::to_string(EACCES),
-       false},
+       "dir=prog/ own=0 problem=" + cannot + " wanted=locked/data/furba/ error=" + std::to_string(EACCES), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,8 +153,7 @@ TEST(DataFolder, OneRuleBetweenTheProgramFolderAndThePlayersOwn) {
     auto expand = [&](std::string s) { return s.rfind("@/", 0) == 0 ? t.root.path() + s.substr(2) : s; };
     const DataEnv env{expand(c.xdg), expand(c.home)};
     const std::string prog = t.prog;
-    const std::string got =
-        AsOrdinaryAccount([&] { return Summary(ChooseDataFolder(prog, env), t.root.path()); });
+    const std::string got = AsOrdinaryAccount([&] { return Summary(ChooseDataFolder(prog, env), t.root.path()); });
     EXPECT_EQ(got, c.expected);
     const std::string own = got.substr(4, got.find(' ') - 4);
     if (c.seeded) {
@@ -206,7 +203,7 @@ TEST(DataFolder, SeedingNeverOverwrites) {
   EXPECT_EQ(SeedDataFolder(t.prog, to.path()).error, 0);
   EXPECT_EQ(to.Read("ListWord.txt"), "mine");
   EXPECT_EQ(to.Files(), (Strings{"LWP1.txt", "Library.txt", "ListWord.txt", "furba-shipped-Library.txt",
-                                  "furba-shipped-ListWord.txt"}));
+                                 "furba-shipped-ListWord.txt"}));
   EXPECT_EQ(to.Read("Library.txt"), t.root.Read("prog/Library.txt"));
 }
 
@@ -216,8 +213,8 @@ TEST(DataFolder, WithoutAListOfShippedFilesOnlyTheTwoListsAreSeeded) {
   ::unlink((t.prog + "furba-shipped.list").c_str());
   TempDir to;
   EXPECT_EQ(SeedDataFolder(t.prog, to.path()).error, 0);
-  EXPECT_EQ(to.Files(), (Strings{"Library.txt", "ListWord.txt", "furba-shipped-Library.txt",
-                                  "furba-shipped-ListWord.txt"}));
+  EXPECT_EQ(to.Files(),
+            (Strings{"Library.txt", "ListWord.txt", "furba-shipped-Library.txt", "furba-shipped-ListWord.txt"}));
 }
 
 // A shared installation's program folder is never the data folder, whoever
@@ -251,9 +248,9 @@ TEST(DataFolder, UnknownProgramFolderChoosesNothing) {
 
 // Folder names of Windows-1251 letters (bytes 0xC0..0xFF), which are never
 // valid UTF-8, and one that is.
-const Strings kFolderNames = {"\xC8\xE3\xF0\xE0",                  // Игра
+const Strings kFolderNames = {"\xC8\xE3\xF0\xE0",                   // Игра
                               "\xD4\xF3\xF0\xE1\xE0 \xC0\xC1\xC2",  // Фурба АБВ
-                              "\xFF\xFE\xFD\xC0",                  // яюэА
+                              "\xFF\xFE\xFD\xC0",                   // яюэА
                               "Игра"};
 
 TEST(ExecutableDir, TakesTheLinksBytesAsTheyAre) {
@@ -288,8 +285,8 @@ TEST(PathText, BytesThatAreNotUtf8ShowAsWindows1251Letters) {
       {"/home/игрок/Фурба/", "/home/игрок/Фурба/", true},
       {"/tmp/\xC8\xE3\xF0\xE0/", "/tmp/Игра/", false},
       {"/tmp/\xFF\xFE/Игра/", "/tmp/яю/Игра/", false},
-      {"/tmp/\xD0", "/tmp/Р", false},           // a sequence cut short
-      {"/tmp/\xC0\x80", "/tmp/АЂ", false},       // an overlong NUL
+      {"/tmp/\xD0", "/tmp/Р", false},                 // a sequence cut short
+      {"/tmp/\xC0\x80", "/tmp/АЂ", false},            // an overlong NUL
       {"/tmp/\xED\xA0\x80", "/tmp/н\u00A0Ђ", false},  // a surrogate
       {"/tmp/\xE2\x82\xAC", "/tmp/€", true},
       {"/tmp/\xF0\x9F\x98\x80", "/tmp/\xEF\xBF\xBD", true},  // valid, but not in the code page

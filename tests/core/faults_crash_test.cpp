@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "words/wordfile.h"
 
 namespace furba::test {
@@ -42,7 +42,7 @@ void PlayAndStop(Game& g, TForm1& f) {
 struct CrashSave {
   const char* name;
   std::string file;
-  std::function<void(Game&, TForm1&)> act;    // the action that saves `file`
+  std::function<void(Game&, TForm1&)> act;       // the action that saves `file`
   std::function<Strings(Game&, TForm1&)> shown;  // what a fresh start shows of it
 };
 
@@ -224,12 +224,12 @@ TEST(FaultsCrash, TheNextStartRemovesOnlyLeftoversOfTheGamesOwnSaves) {
   Game g;
   WriteFolder(g);
   const std::string junk = C("Мусор\r\nиз прошлого\x1A");
-  const Strings removed = {".Library.txt.a1B2c3",  ".library.TXT.zzzzzz", ".ListWord.txt.Q9x8W7",
-                           ".LWP1.txt.000000",     ".lwu12.TXT.AbCdEf",   ".furba-password.conf.x1Y2z3",
-                           ".furba-delete.journal.Q1w2E3"};
-  const Strings kept = {".LWP2.txt.deleted",     ".Library.txt.a1B2c",   ".Library.txt.a1B2c3d", ".Library.txt.a1-2c3",
-                        ".Notes.txt.a1B2c3",     ".LWP01.txt.a1B2c3",    "Library.txt.a1B2c3",  ".Library.txt..a1B2c3",
-                        ".ListWord.txt.S1s2S3",  ".ListWord.txt.D1d2D3", ".ListWord.txt.L1l2L3"};
+  const Strings removed = {
+      ".Library.txt.a1B2c3", ".library.TXT.zzzzzz",         ".ListWord.txt.Q9x8W7",        ".LWP1.txt.000000",
+      ".lwu12.TXT.AbCdEf",   ".furba-password.conf.x1Y2z3", ".furba-delete.journal.Q1w2E3"};
+  const Strings kept = {".LWP2.txt.deleted",    ".Library.txt.a1B2c",   ".Library.txt.a1B2c3d", ".Library.txt.a1-2c3",
+                        ".Notes.txt.a1B2c3",    ".LWP01.txt.a1B2c3",    "Library.txt.a1B2c3",   ".Library.txt..a1B2c3",
+                        ".ListWord.txt.S1s2S3", ".ListWord.txt.D1d2D3", ".ListWord.txt.L1l2L3"};
   for (const auto& name : removed) g.dir.Write(name, junk);
   for (const auto& name : kept) {
     if (name == ".ListWord.txt.D1d2D3") {

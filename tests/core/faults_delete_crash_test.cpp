@@ -17,8 +17,8 @@
 #include <optional>
 #include <sstream>
 
-#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "words/renumber.h"
 #include "words/wordfile.h"
 

@@ -41,7 +41,8 @@ TEST(EdgeInput, TypedWords) {
     std::string refusal;   // the message, UTF-8, when refused ("" for a bare beep)
   } cases[] = {
       // The first kMaxWord bytes, in display form.
-      {"10,000 letters", std::string(10000, C("п")[0]), "", "НЕ правильное слово : П" + U(std::string(kMaxWord - 1, C("п")[0]))},
+      {"10,000 letters", std::string(10000, C("п")[0]), "",
+       "НЕ правильное слово : П" + U(std::string(kMaxWord - 1, C("п")[0]))},
       {"a word then 9,997 blanks", C("пар") + std::string(9997, ' '), "Пар", ""},
       {"10,000 blanks", std::string(10000, ' '), "", ""},
       {"a word past the last byte a word holds", std::string(kMaxWord, ' ') + C("пар"), "", ""},
@@ -129,7 +130,8 @@ TEST(EdgeInput, ReferenceAndDictionaryEntriesOf255Bytes) {
   Game g;
   // The same word once more, 300 bytes long in the file: cut to kMaxWord on loading.
   g.dir.Write("ListWord.txt", longWord + "\r\n" + Repeat(C("ПАРОХОД"), 300) + "\r\n");
-  g.dir.Write("Library.txt", C("Дар\r\n") + Repeat(C("пароход"), kMaxWord) + "\r\n" + Repeat(C("пароход"), kMaxWord + 1) + "\r\n");
+  g.dir.Write("Library.txt",
+              C("Дар\r\n") + Repeat(C("пароход"), kMaxWord) + "\r\n" + Repeat(C("пароход"), kMaxWord + 1) + "\r\n");
   TForm1& f = g.Start();
   ASSERT_EQ(f.Label1.caption, longWord);
   f.N2Click();

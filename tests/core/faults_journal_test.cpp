@@ -60,7 +60,8 @@ void ExpectRefusedAndPlays(Game& g, TForm1& f, const std::string& why) {
   EXPECT_EQ(messages[0], "В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок не удалось: файл " +
                              g.dir.path() + "furba-delete.journal испорчен (" + why +
                              "), по нему ничего не тронуто. Наведите порядок в файлах LWP и LWU вручную и сотрите "
-                             "файл " + g.dir.path() + "furba-delete.journal !");
+                             "файл " +
+                             g.dir.path() + "furba-delete.journal !");
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_EQ(Game::Items(f.ListProg), kWords);
   EXPECT_EQ(f.ListMyWord.items.Count(), 3);
@@ -113,8 +114,9 @@ TEST(FaultsJournal, HandMadeJournalsMoveNothing) {
        "его владелец - другая учетная запись"},
       {"a link to a journal elsewhere", nullptr,
        [](Game& g) {
-         g.dir.Write("real.journal", HandMade(ListDigest(g.dir.Read("ListWord.txt")),
-                                              {"aside\tLWP2.txt\t.LWP2.txt.deleted\t" + IdentityOf(g.dir, "LWP2.txt")}));
+         g.dir.Write("real.journal",
+                     HandMade(ListDigest(g.dir.Read("ListWord.txt")),
+                              {"aside\tLWP2.txt\t.LWP2.txt.deleted\t" + IdentityOf(g.dir, "LWP2.txt")}));
          ASSERT_EQ(::symlink("real.journal", (g.dir / kRenumberJournal).c_str()), 0);
        },
        "это не обычный файл"},
@@ -190,8 +192,8 @@ TEST(FaultsJournal, AnAsideFileReplacedSinceIsLeft) {
   WordList list(false);
   for (const auto& w : {"ПАРОХОД", "АВТОМОБИЛЬ"}) list.Add(C(w));
   Renumbering r(RealFileOps(), g.dir.path());
-  ASSERT_TRUE(r.WriteJournal({kReferenceListName, ListDigest(g.dir.Read("ListWord.txt")),
-                              ListDigest(WordFileBytes(list)), 3, 3, plan.moves}));
+  ASSERT_TRUE(r.WriteJournal(
+      {kReferenceListName, ListDigest(g.dir.Read("ListWord.txt")), ListDigest(WordFileBytes(list)), 3, 3, plan.moves}));
   FileMove failed;
   ASSERT_TRUE(r.Run(plan.moves, failed));
   ASSERT_TRUE(SaveWordList(list, g.dir / "ListWord.txt"));

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "support/fault_ops.h"
 #include "core/game_helpers.h"
 #include "lists/password.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "support/texts.h"
 #include "words/text.h"
 #include "words/wordfile.h"
@@ -180,11 +180,16 @@ enum class Edge { StrangersPrivate, StrangersReadable, Link, DanglingLink, Pipe 
 
 const char* EdgeName(Edge e) {
   switch (e) {
-    case Edge::StrangersPrivate: return "another account's file, mode 0600";
-    case Edge::StrangersReadable: return "another account's file, mode 0644";
-    case Edge::Link: return "symbolic link to a file";
-    case Edge::DanglingLink: return "dangling symbolic link";
-    case Edge::Pipe: return "a named pipe in the file's place";
+    case Edge::StrangersPrivate:
+      return "another account's file, mode 0600";
+    case Edge::StrangersReadable:
+      return "another account's file, mode 0644";
+    case Edge::Link:
+      return "symbolic link to a file";
+    case Edge::DanglingLink:
+      return "dangling symbolic link";
+    case Edge::Pipe:
+      return "a named pipe in the file's place";
   }
   return "";
 }
@@ -233,8 +238,7 @@ std::string CleanBytes(const SavePath& p, Edge edge) {
 
 void GiveToPlayer(const std::string& dir) {
   ::chown(dir.c_str(), kPlayer, kPlayerGroup);
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    ::lchown(e.path().c_str(), kPlayer, kPlayerGroup);
+  for (const auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), kPlayer, kPlayerGroup);
 }
 
 void RunEdge(const SavePath& p, Edge edge, mode_t umask) {
@@ -306,8 +310,7 @@ TEST(FaultsOwner, EverySavePathAtTheFileSystemsEdges) {
   if (const std::string why = NoAccountsHere(); !why.empty()) GTEST_SKIP() << why;
   for (mode_t umask : {022, 007}) {
     for (const SavePath& p : SavePaths()) {
-      for (Edge edge :
-           {Edge::StrangersPrivate, Edge::StrangersReadable, Edge::Link, Edge::DanglingLink, Edge::Pipe}) {
+      for (Edge edge : {Edge::StrangersPrivate, Edge::StrangersReadable, Edge::Link, Edge::DanglingLink, Edge::Pipe}) {
         if (edge == Edge::DanglingLink && !p.dangling) continue;
         SCOPED_TRACE(std::string(p.name) + ", " + EdgeName(edge) + ", umask 0" + std::to_string(umask / 8) +
                      std::to_string(umask % 8));

@@ -28,9 +28,9 @@
 #include <sstream>
 #include <thread>
 
-#include "support/fault_ops.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "support/texts.h"
 #include "words/wordfile.h"
 
@@ -126,20 +126,28 @@ enum Condition { kUnreadable, kReadError, kOutOfMemory, kFifo };
 
 const char* ConditionName(Condition c) {
   switch (c) {
-    case kUnreadable: return "no read permission";
-    case kReadError: return "read fails with EIO";
-    case kOutOfMemory: return "memory runs out while reading";
-    case kFifo: return "FIFO";
+    case kUnreadable:
+      return "no read permission";
+    case kReadError:
+      return "read fails with EIO";
+    case kOutOfMemory:
+      return "memory runs out while reading";
+    case kFifo:
+      return "FIFO";
   }
   return "";
 }
 
 std::string ReasonOf(Condition c) {
   switch (c) {
-    case kUnreadable: return "нет прав на чтение";
-    case kReadError: return kIoFailed;
-    case kOutOfMemory: return "не хватает памяти";
-    case kFifo: break;
+    case kUnreadable:
+      return "нет прав на чтение";
+    case kReadError:
+      return kIoFailed;
+    case kOutOfMemory:
+      return "не хватает памяти";
+    case kFifo:
+      break;
   }
   return "";
 }
@@ -161,10 +169,10 @@ struct SavePath {
   // The read failed: the box is the refusal of the save (the read itself
   // failed long before, at start-up), not the read failure.
   bool refusedAtSave = false;
-  std::function<void(Ctx&)> refused;   // the window's state after a refusal
-  std::function<void(Ctx&)> again;     // the fault gone: the action once more (default: act)
+  std::function<void(Ctx&)> refused;  // the window's state after a refusal
+  std::function<void(Ctx&)> again;    // the fault gone: the action once more (default: act)
   std::function<void(Ctx&)> afterAgain;
-  std::function<void(Ctx&)> onFifo;    // after the action on a FIFO
+  std::function<void(Ctx&)> onFifo;  // after the action on a FIFO
 };
 
 std::vector<SavePath> MakeSavePaths() {
@@ -237,9 +245,7 @@ std::vector<SavePath> MakeSavePaths() {
       c.f().N23Click();
       c.f().N9Click();
     };
-    p.afterAgain = [](Ctx& c) {
-      EXPECT_EQ(c.g.dir.ReadWords("Library.txt"), (Strings{"Дар", "Род", "Хор", "Хорда"}));
-    };
+    p.afterAgain = [](Ctx& c) { EXPECT_EQ(c.g.dir.ReadWords("Library.txt"), (Strings{"Дар", "Род", "Хор", "Хорда"})); };
     p.onFifo = [](Ctx& c) {
       EXPECT_EQ(ErrorTexts(c.g), (Strings{NotPlain(c.path())}));
       EXPECT_TRUE(IsFifo(c.path()));
@@ -280,9 +286,7 @@ std::vector<SavePath> MakeSavePaths() {
       EXPECT_FALSE(Shown(c.g, ShownBox::Editor));
       EXPECT_EQ(c.f().ListMode, ListMode::Editing);
     };
-    p.afterAgain = [](Ctx& c) {
-      EXPECT_EQ(c.g.dir.ReadWords("LWP1.txt"), (Strings{"Мачта", "Пар", "Ход"}));
-    };
+    p.afterAgain = [](Ctx& c) { EXPECT_EQ(c.g.dir.ReadWords("LWP1.txt"), (Strings{"Мачта", "Пар", "Ход"})); };
     p.onFifo = [](Ctx& c) {
       EXPECT_EQ(ErrorTexts(c.g), (Strings{NotPlain(c.path())}));
       EXPECT_TRUE(IsFifo(c.path()));
@@ -504,8 +508,8 @@ TEST(FaultsRead, StartUpTellsEachFileThatCouldNotBeRead) {
   FaultOps ops;
   ops.before = [](const FsCall& c) { return c.kind == "read" ? EIO : 0; };
   TForm1& f = g.Start(&ops);
-  EXPECT_EQ(ErrorTexts(g), (Strings{ReadFailed(g.dir / "ListWord.txt", kIoFailed),
-                                    ReadFailed(g.dir / "Library.txt", kIoFailed)}));
+  EXPECT_EQ(ErrorTexts(g),
+            (Strings{ReadFailed(g.dir / "ListWord.txt", kIoFailed), ReadFailed(g.dir / "Library.txt", kIoFailed)}));
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
   EXPECT_EQ(f.WordNumber, 0);
   EXPECT_EQ(f.Label1.caption, "?????");
@@ -518,14 +522,13 @@ TEST(FaultsRead, ReadReasonsSayWhatFailed) {
     int error;
     const char* reason;
   } cases[] = {
-      {EACCES, "нет прав на чтение"}, {EPERM, "нет прав на чтение"},      {EIO, kIoFailed},
-      {ENOMEM, "не хватает памяти"},  {EISDIR, "это папка, а не файл"},    {ENOENT, "файл не найден"},
+      {EACCES, "нет прав на чтение"}, {EPERM, "нет прав на чтение"},    {EIO, kIoFailed},
+      {ENOMEM, "не хватает памяти"},  {EISDIR, "это папка, а не файл"}, {ENOENT, "файл не найден"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     EXPECT_EQ(U(ReadReasonText(c.error)), c.reason);
-    EXPECT_EQ(U(ReadFailedText("/games/furba/Library.txt", c.error)),
-              ReadFailed("/games/furba/Library.txt", c.reason));
+    EXPECT_EQ(U(ReadFailedText("/games/furba/Library.txt", c.error)), ReadFailed("/games/furba/Library.txt", c.reason));
   }
   // Saves keep the reason of a write.
   EXPECT_EQ(U(ReasonText(EACCES)), kNoWriteRight);
@@ -538,7 +541,8 @@ TEST(FaultsRead, EveryReasonIsRussian) {
     for (const std::string& reason : {U(ReasonText(error)), U(ReadReasonText(error))}) {
       SCOPED_TRACE(std::to_string(error) + ": " + reason);
       EXPECT_FALSE(reason.empty());
-      EXPECT_TRUE(std::none_of(reason.begin(), reason.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }));
+      EXPECT_TRUE(std::none_of(reason.begin(), reason.end(),
+                               [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }));
     }
   }
   EXPECT_EQ(U(ReasonText(4000)), "системная ошибка 4000");
@@ -649,9 +653,12 @@ enum Change { kRewritten, kReplaced, kAppeared };
 
 const char* ChangeName(Change c) {
   switch (c) {
-    case kRewritten: return "rewritten in place, same size";
-    case kReplaced: return "replaced by a rename, same size and time";
-    case kAppeared: return "appeared where there was none";
+    case kRewritten:
+      return "rewritten in place, same size";
+    case kReplaced:
+      return "replaced by a rename, same size and time";
+    case kAppeared:
+      return "appeared where there was none";
   }
   return "";
 }
@@ -662,7 +669,8 @@ std::string MakeChange(const std::string& path, Change c) {
   if (c == kAppeared || c == kRewritten) {
     struct stat st {};
     const bool there = ::stat(path.c_str(), &st) == 0;
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << (there ? std::string(static_cast<size_t>(st.st_size), 'x') : bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << (there ? std::string(static_cast<size_t>(st.st_size), 'x') : bytes);
     if (there) {
       // Whatever the clock's grain, the time moves on.
       const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
@@ -841,7 +849,9 @@ TEST(FaultsRead, APasswordFileThatCannotBeReadRefusesEveryPassword) {
     const std::string path = g.dir / PasswordStore::kFileName;
     bool failing = true;
     FaultOps ops;
-    auto ours = [&](const FsCall& call) { return failing && call.kind == "read" && call.file == PasswordStore::kFileName; };
+    auto ours = [&](const FsCall& call) {
+      return failing && call.kind == "read" && call.file == PasswordStore::kFileName;
+    };
     if (c == kOutOfMemory) {
       ops.outOfMemory = ours;
     } else {
@@ -855,8 +865,9 @@ TEST(FaultsRead, APasswordFileThatCannotBeReadRefusesEveryPassword) {
     ASSERT_EQ(ErrorTexts(g).size(), 2u);
     EXPECT_EQ(ErrorTexts(g)[0], kWrongPassword);
     EXPECT_EQ(ErrorTexts(g)[1].rfind("Файл пароля " + path + " испорчен", 0), 0u) << ErrorTexts(g)[1];
-    EXPECT_TRUE(std::any_of(ops.calls.begin(), ops.calls.end(),
-                            [](const FsCall& call) { return call == FsCall{"read", PasswordStore::kFileName}; }));
+    EXPECT_TRUE(std::any_of(ops.calls.begin(), ops.calls.end(), [](const FsCall& call) {
+      return call == FsCall{"read", PasswordStore::kFileName};
+    }));
 
     failing = false;
     g.dialogs.Type("secret");

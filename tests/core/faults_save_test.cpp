@@ -18,8 +18,8 @@
 #include <map>
 #include <sstream>
 
-#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "support/texts.h"
 #include "words/text.h"
 #include "words/wordfile.h"
@@ -99,23 +99,34 @@ enum Kind : unsigned {
 
 const char* KindName(Kind k) {
   switch (k) {
-    case kReadOnlyFile: return "read-only file";
-    case kReadOnlyFolder: return "read-only folder";
-    case kMissingFolder: return "folder gone";
-    case kDiskFull: return "disk full";
-    case kIoError: return "I/O error";
-    default: return "none";
+    case kReadOnlyFile:
+      return "read-only file";
+    case kReadOnlyFolder:
+      return "read-only folder";
+    case kMissingFolder:
+      return "folder gone";
+    case kDiskFull:
+      return "disk full";
+    case kIoError:
+      return "I/O error";
+    default:
+      return "none";
   }
 }
 
 std::string ReasonOf(Kind k) {
   switch (k) {
     case kReadOnlyFile:
-    case kReadOnlyFolder: return kNoWriteRight;
-    case kMissingFolder: return "папка не найдена";
-    case kDiskFull: return kNoSpace;
-    case kIoError: return kIoFailed;
-    default: return "";
+    case kReadOnlyFolder:
+      return kNoWriteRight;
+    case kMissingFolder:
+      return "папка не найдена";
+    case kDiskFull:
+      return kNoSpace;
+    case kIoError:
+      return kIoFailed;
+    default:
+      return "";
   }
 }
 
@@ -138,14 +149,14 @@ struct Ctx {
 
 struct WritePath {
   const char* name;
-  std::string file;                       // the word file whose save is under test
-  unsigned kinds = kAll;                  // the faults that can strike it
+  std::string file;       // the word file whose save is under test
+  unsigned kinds = kAll;  // the faults that can strike it
   std::function<void(Game&)> setup = WriteFolder;
-  std::function<void(Ctx&)> prepare;      // after the start, up to the action
-  std::function<void(Ctx&)> act;          // the action; calls fault() where the fault strikes
-  std::function<void(Ctx&)> again;        // the next try (default: the action once more)
-  Strings savedBefore;                    // files the action saves before `file`
-  std::function<void(Ctx&)> state;        // the window's state after a failure
+  std::function<void(Ctx&)> prepare;  // after the start, up to the action
+  std::function<void(Ctx&)> act;      // the action; calls fault() where the fault strikes
+  std::function<void(Ctx&)> again;    // the next try (default: the action once more)
+  Strings savedBefore;                // files the action saves before `file`
+  std::function<void(Ctx&)> state;    // the window's state after a failure
 };
 
 std::vector<WritePath> MakeWritePaths() {
@@ -155,8 +166,14 @@ std::vector<WritePath> MakeWritePaths() {
     p.name = "player's list at the game end";
     p.file = "LWU1.txt";
     p.prepare = [](Ctx& c) { PlayOneGame(c.g, c.f()); };
-    p.act = [](Ctx& c) { c.fault(); c.f().N8Click(); };
-    p.again = [](Ctx& c) { PlayOneGame(c.g, c.f()); c.f().N8Click(); };
+    p.act = [](Ctx& c) {
+      c.fault();
+      c.f().N8Click();
+    };
+    p.again = [](Ctx& c) {
+      PlayOneGame(c.g, c.f());
+      c.f().N8Click();
+    };
     p.state = [](Ctx& c) {
       EXPECT_FALSE(c.f().Playing);
       EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пар", "Хорда"}));
@@ -168,7 +185,10 @@ std::vector<WritePath> MakeWritePaths() {
     p.name = "player's list at the awards";
     p.file = "LWU1.txt";
     // No stored list, so that the step still runs when the folder is gone.
-    p.setup = [](Game& g) { WriteFolder(g); fs::remove(g.dir / "LWP1.txt"); };
+    p.setup = [](Game& g) {
+      WriteFolder(g);
+      fs::remove(g.dir / "LWP1.txt");
+    };
     p.prepare = [](Ctx& c) {
       PlayOneGame(c.g, c.f());
       c.f().N8Click();
@@ -177,15 +197,24 @@ std::vector<WritePath> MakeWritePaths() {
       c.f().ListUserClick();
       ASSERT_EQ(Game::Items(c.f().ListUser), (Strings{"Пар"}));
     };
-    p.act = [](Ctx& c) { c.fault(); c.f().N9Click(); };
+    p.act = [](Ctx& c) {
+      c.fault();
+      c.f().N9Click();
+    };
     p.state = [](Ctx& c) { EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пар"})); };
   }
   {
     WritePath& p = paths.emplace_back();
     p.name = "program's list at the awards";
     p.file = "LWP1.txt";
-    p.prepare = [](Ctx& c) { PlayOneGame(c.g, c.f()); c.f().N8Click(); };
-    p.act = [](Ctx& c) { c.FaultAfterSaving("LWU1.txt"); c.f().N9Click(); };
+    p.prepare = [](Ctx& c) {
+      PlayOneGame(c.g, c.f());
+      c.f().N8Click();
+    };
+    p.act = [](Ctx& c) {
+      c.FaultAfterSaving("LWU1.txt");
+      c.f().N9Click();
+    };
     p.savedBefore = {"LWU1.txt"};
   }
   {
@@ -199,7 +228,10 @@ std::vector<WritePath> MakeWritePaths() {
       PlayOneGame(c.g, c.f());
       c.f().N8Click();
     };
-    p.act = [](Ctx& c) { c.FaultAfterSaving("LWU1.txt"); c.f().N9Click(); };
+    p.act = [](Ctx& c) {
+      c.FaultAfterSaving("LWU1.txt");
+      c.f().N9Click();
+    };
     p.savedBefore = {"LWU1.txt"};
     p.state = [](Ctx& c) { EXPECT_EQ(Game::Items(c.f().ListMyWord), c.g.dir.ReadWords("Library.txt")); };
   }
@@ -207,7 +239,11 @@ std::vector<WritePath> MakeWritePaths() {
     WritePath& p = paths.emplace_back();
     p.name = "program's list in the word-list editor";
     p.file = "LWP1.txt";
-    p.prepare = [](Ctx& c) { c.g.dialogs.Type("kolbex"); c.f().N17Click(); ASSERT_EQ(c.f().ListMode, ListMode::Editing); };
+    p.prepare = [](Ctx& c) {
+      c.g.dialogs.Type("kolbex");
+      c.f().N17Click();
+      ASSERT_EQ(c.f().ListMode, ListMode::Editing);
+    };
     p.act = [](Ctx& c) {
       c.g.dialogs.editor = [&c](WordEditor& e) {
         c.fault();  // while the editor is open
@@ -224,8 +260,14 @@ std::vector<WritePath> MakeWritePaths() {
     p.name = "new program's list in the word-list editor";
     p.file = "LWP3.txt";
     p.kinds = kAll & ~kReadOnlyFile;
-    p.setup = [](Game& g) { WriteFolder(g); fs::remove(g.dir / "LWP3.txt"); };
-    p.prepare = [](Ctx& c) { c.g.dialogs.Type("kolbex"); c.f().N17Click(); };
+    p.setup = [](Game& g) {
+      WriteFolder(g);
+      fs::remove(g.dir / "LWP3.txt");
+    };
+    p.prepare = [](Ctx& c) {
+      c.g.dialogs.Type("kolbex");
+      c.f().N17Click();
+    };
     p.act = [](Ctx& c) {
       c.g.dialogs.editor = [&c](WordEditor& e) {
         c.fault();
@@ -263,7 +305,10 @@ std::vector<WritePath> MakeWritePaths() {
     // renumbering's own test).
     p.kinds = kAll & ~kReadOnlyFolder;
     p.prepare = [](Ctx& c) { c.f().N16Click(); };
-    p.act = [](Ctx& c) { c.fault(); Click(c.f(), 1); };  // both questions answered OK
+    p.act = [](Ctx& c) {
+      c.fault();
+      Click(c.f(), 1);
+    };  // both questions answered OK
     p.state = [](Ctx& c) {
       EXPECT_EQ(Game::Items(c.f().ListProg), c.g.dir.ReadWords("ListWord.txt"));
       EXPECT_EQ(c.f().ListMode, ListMode::Deleting);
@@ -350,16 +395,23 @@ void RunFault(const WritePath& p, const Clean& clean, Kind kind, int nth, bool l
   auto strike = [&] {
     struck = true;
     switch (kind) {
-      case kReadOnlyFile: ASSERT_EQ(::chmod(target.c_str(), 0444), 0); break;
-      case kReadOnlyFolder: ASSERT_EQ(::chmod(dir.c_str(), 0555), 0); break;
-      case kMissingFolder: fs::rename(dir, gone); break;
+      case kReadOnlyFile:
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        break;
+      case kReadOnlyFolder:
+        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        break;
+      case kMissingFolder:
+        fs::rename(dir, gone);
+        break;
       case kDiskFull:
         ops.before = FailNth([&p](const FsCall& c) { return c.kind == "write" && c.file == p.file; }, nth, ENOSPC);
         break;
       case kIoError:
         ops.before = FailNth([&p](const FsCall& c) { return c.file == p.file && IsSaveCall(c.kind); }, nth, EIO);
         break;
-      default: break;
+      default:
+        break;
     }
   };
   Ctx ctx{g, ops, strike};
@@ -429,7 +481,7 @@ TEST(FaultsSave, EveryWritePathUnderEveryFault) {
     }
   }
   std::cout << "[ faults   ] " << WritePaths().size() << " write paths, " << injected << " faults injected, "
-        << survived << " survived\n";
+            << survived << " survived\n";
   EXPECT_EQ(survived, injected);
 }
 
@@ -486,8 +538,8 @@ TEST(FaultsSave, RenumberingMovesUnderFaults) {
       const std::string d = g.dir.path();
       const std::string& from = moves[static_cast<size_t>(k - 1)];
       const std::string what = k <= 2 ? "Не удалось удалить файл " + d + from
-                                  : "Не удалось переименовать файл " + d + from + " в " + d +
-                                        targets[static_cast<size_t>(k - 1)];
+                                      : "Не удалось переименовать файл " + d + from + " в " + d +
+                                            targets[static_cast<size_t>(k - 1)];
       EXPECT_EQ(errors[0]->text, NotDeleted(what, U(ReasonText(error))));
       EXPECT_EQ(FolderAt(d), before);  // every list back with its own word, nothing left aside
       EXPECT_EQ(Game::Items(f.ListProg), g.dir.ReadWords("ListWord.txt"));
@@ -517,7 +569,7 @@ TEST(FaultsSave, RenumberingMovesUnderFaults) {
     const auto errors = ErrorBoxes(g);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]->text, "Слово удалено, но не удалось стереть его старые файлы: " + g.dir / left +
-                               " (ошибка ввода-вывода). Сотрите их сами.");
+                                   " (ошибка ввода-вывода). Сотрите их сами.");
     Files expected = cleanAfter;
     expected[left] = k == 1 ? C("Мотор\r\n") : C("Авто\r\n");
     EXPECT_EQ(FolderAt(g.dir.path()), expected);
@@ -599,9 +651,18 @@ TEST(FaultsSave, PasswordFileUnderEveryFault) {
     ops.maxWrite = 64;
     int expected = 0;
     switch (c.kind) {
-      case kReadOnlyFile: ::chmod(store.FilePath().c_str(), 0400); expected = EACCES; break;
-      case kReadOnlyFolder: ::chmod(folder.c_str(), 0555); expected = EACCES; break;
-      case kMissingFolder: fs::rename(folder, folder + ".gone"); expected = ENOENT; break;
+      case kReadOnlyFile:
+        ::chmod(store.FilePath().c_str(), 0400);
+        expected = EACCES;
+        break;
+      case kReadOnlyFolder:
+        ::chmod(folder.c_str(), 0555);
+        expected = EACCES;
+        break;
+      case kMissingFolder:
+        fs::rename(folder, folder + ".gone");
+        expected = ENOENT;
+        break;
       case kDiskFull:
         ops.before = FailNth([](const FsCall& f) { return f.kind == "write"; }, c.nth, ENOSPC);
         expected = ENOSPC;
@@ -673,8 +734,8 @@ TEST(FaultsSave, RealFullDiskKeepsTheDictionary) {
   TinyDisk disk(g.dir.path());
   if (!disk.mounted()) GTEST_SKIP() << disk.why();
   // The sounds and music again, inside the tiny disk.
-  for (const char* n : {"Enter.wav", "Exit.wav", "Victoria.wav", "AblBla.wav", "Toilet.wav", "Roar.wav",
-                    "canon.mid", "gmanutcr.mid", "gmarag.mid", "gmconcer.mid", "gmmviol.mid", "gmviolin.mid"}) {
+  for (const char* n : {"Enter.wav", "Exit.wav", "Victoria.wav", "AblBla.wav", "Toilet.wav", "Roar.wav", "canon.mid",
+                        "gmanutcr.mid", "gmarag.mid", "gmconcer.mid", "gmmviol.mid", "gmviolin.mid"}) {
     g.dir.Write(n, "x");
   }
   Strings words;

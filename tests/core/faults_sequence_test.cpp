@@ -53,8 +53,7 @@ TEST(FaultsSequence, AwardsAfterARenumberingNeverWriteAnotherWordsFiles) {
   Click(f, 1);
   g.ClearRecords();
   f.N9Click();
-  EXPECT_EQ(g.dialogs.Messages(),
-            Strings{kListChanged});
+  EXPECT_EQ(g.dialogs.Messages(), Strings{kListChanged});
   EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"Свой"});
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
   // The game's own word under its new number: its files moved with it, and
@@ -83,8 +82,7 @@ TEST(FaultsSequence, AwardsAfterTheGamesWordWasDeleted) {
   Click(f, 1);
   g.ClearRecords();
   f.N9Click();
-  EXPECT_EQ(g.dialogs.Messages(),
-            Strings{kListChanged});
+  EXPECT_EQ(g.dialogs.Messages(), Strings{kListChanged});
   EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"Свой"});
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
 }

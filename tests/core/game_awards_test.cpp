@@ -9,8 +9,8 @@
 #include <random>
 
 #include "game_helpers.h"
-#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "support/texts.h"
 #include "words/text.h"
 
@@ -61,16 +61,46 @@ TEST(Awards, Learning) {
     Strings storedAfter;               // empty: the stored file is not rewritten
     std::optional<Strings> dictAfter;  // nullopt: the dictionary file is not rewritten
   } cases[] = {
-      {"known in another case, new one capitalised", true, false, {"ДАР", "Ор", "Пар", "ХОД"}, {}, {"дар", "  рОД "},
-       {"ДАР", "Ор", "Пар", "РОД", "ХОД"}, std::nullopt},
-      {"no experience: the stored list is still rewritten", false, false, {"ДАР", "Ор", "Пар", "ХОД"}, {},
-       {"дар", "род"}, {"ДАР", "Ор", "Пар", "ХОД"}, std::nullopt},
-      {"a withdrawn entry does not match", true, false, {"*Род", "Ор", "Пар", "Хор"}, {}, {"род"},
-       {"*Род", "Ор", "Пар", "Род", "Хор"}, std::nullopt},
-      {"every word in the dictionary already", false, true, {"Ор", "Пар", "Хор", "Ход"}, {" ДАР", "род "},
-       {"дар", "Род"}, {"Ор", "Пар", "Ход", "Хор"}, std::nullopt},
-      {"one new word for the dictionary", false, true, {"Ор", "Пар", "Хор", "Ход"}, {"ДАР", "род"},
-       {"дар", "  пОД"}, {"Ор", "Пар", "Ход", "Хор"}, Strings{"ДАР", "ПОД", "род"}},
+      {"known in another case, new one capitalised",
+       true,
+       false,
+       {"ДАР", "Ор", "Пар", "ХОД"},
+       {},
+       {"дар", "  рОД "},
+       {"ДАР", "Ор", "Пар", "РОД", "ХОД"},
+       std::nullopt},
+      {"no experience: the stored list is still rewritten",
+       false,
+       false,
+       {"ДАР", "Ор", "Пар", "ХОД"},
+       {},
+       {"дар", "род"},
+       {"ДАР", "Ор", "Пар", "ХОД"},
+       std::nullopt},
+      {"a withdrawn entry does not match",
+       true,
+       false,
+       {"*Род", "Ор", "Пар", "Хор"},
+       {},
+       {"род"},
+       {"*Род", "Ор", "Пар", "Род", "Хор"},
+       std::nullopt},
+      {"every word in the dictionary already",
+       false,
+       true,
+       {"Ор", "Пар", "Хор", "Ход"},
+       {" ДАР", "род "},
+       {"дар", "Род"},
+       {"Ор", "Пар", "Ход", "Хор"},
+       std::nullopt},
+      {"one new word for the dictionary",
+       false,
+       true,
+       {"Ор", "Пар", "Хор", "Ход"},
+       {"ДАР", "род"},
+       {"дар", "  пОД"},
+       {"Ор", "Пар", "Ход", "Хор"},
+       Strings{"ДАР", "ПОД", "род"}},
       {"nothing left to learn", true, true, {"Пар"}, {"род"}, {"пар"}, {"Пар"}, std::nullopt},
   };
   for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "game_helpers.h"
-#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "support/texts.h"
 #include "words/text.h"
 #include "words/wordfile.h"
@@ -200,8 +200,7 @@ TEST(GameEnd, AFailedSaveStillEndsTheGameWithItsVerdict) {
   g.Enter("пора");
   g.ClearRecords();
   f.N8Click();
-  EXPECT_EQ(g.events, (Strings{"MP1 Victoria.wav", "beep 16",
-                               "box " + SaveFailed(g.dir / "LWU1.txt", kIoFailed),
+  EXPECT_EQ(g.events, (Strings{"MP1 Victoria.wav", "beep 16", "box " + SaveFailed(g.dir / "LWU1.txt", kIoFailed),
                                "beep 64", "MP1 Exit.wav", std::string("box ") + kPlayerHolds}));
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Старое"});
   EXPECT_FALSE(f.Playing);

@@ -170,8 +170,8 @@ TEST(PlayerWords, TheGameEndsWhileARejectionIsShown) {
   OnFirstBox(g, [&] { EXPECT_TRUE(g.TickAfter(15 * 60 * 1000)); });
   g.ClearRecords();
   g.Enter("парк");
-  EXPECT_EQ(g.dialogs.Messages(), (Strings{"НЕ правильное слово : Парк", kProgramWins,
-                                           "Ну что, Малявка !  Время вышло !"}));
+  EXPECT_EQ(g.dialogs.Messages(),
+            (Strings{"НЕ правильное слово : Парк", kProgramWins, "Ну что, Малявка !  Время вышло !"}));
   EXPECT_FALSE(f.Playing);
   EXPECT_FALSE(f.Edit1.enabled);
   EXPECT_EQ(f.ActiveControl, Focus::ListUser);

@@ -68,12 +68,14 @@ TEST(GameStart, BoxesWaitUnderTheNormalCursor) {
   } cases[] = {
       {"an unknown word", [](Game& g) { WriteBoard(g, "ПАРОХОД", std::nullopt); },
        "Программе НЕ известно это Слово-Эталон !!!", true},
-      {"a saved game", [](Game& g) {
+      {"a saved game",
+       [](Game& g) {
          WriteBoard(g, "ПАРОХОД", Strings{"Ход"});
          g.dir.WriteWords("LWU1.txt", {"Пар"});
        },
        kResume, true},
-      {"no track", [](Game& g) {
+      {"no track",
+       [](Game& g) {
          WriteBoard(g, "ПАРОХОД", Strings{"Ход"});
          std::filesystem::remove(g.dir / "canon.mid");
        },

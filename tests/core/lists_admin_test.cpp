@@ -20,9 +20,7 @@ namespace {
 
 const std::string kAskAgain = "32 [Еще раз - УДАЛЯЕМ ?] ";
 
-std::string Ask(const std::string& word) {
-  return "32 [Удалить это слово " + word + " ?] " + kAskAgain;
-}
+std::string Ask(const std::string& word) { return "32 [Удалить это слово " + word + " ?] " + kAskAgain; }
 
 void Click(Game& g, int i) {
   g.f().ListProg.itemIndex = i;
@@ -75,8 +73,8 @@ TEST(ReferenceAdd, AppendsTheTrimmedUpperCaseWordAndSaves) {
 }
 
 TEST(ReferenceAdd, NothingToAdd) {
-  for (const FakeDialogs::Input& in : {FakeDialogs::Input{false, "кот"}, FakeDialogs::Input{true, ""},
-                                      FakeDialogs::Input{true, "    "}}) {
+  for (const FakeDialogs::Input& in :
+       {FakeDialogs::Input{false, "кот"}, FakeDialogs::Input{true, ""}, FakeDialogs::Input{true, "    "}}) {
     Game g;
     g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
     TForm1& f = g.Start();
@@ -132,15 +130,13 @@ TEST(ReferenceDelete, MiddleWordRenumbersTheLaterFiles) {
   EXPECT_EQ(Game::Items(f.ListProg), g.dir.ReadWords("ListWord.txt"));
   const std::vector<std::string> owners = {"ПЕРВОЕ", "ТРЕТЬЕ", "ЧЕТВЕРТОЕ", "ПЯТОЕ"};
   for (int k = 1; k <= 4; ++k) {
-    EXPECT_EQ(g.dir.ReadWords("LWP" + std::to_string(k) + ".txt"),
-              std::vector<std::string>{"п" + owners[k - 1]}) << k;
-    EXPECT_EQ(g.dir.ReadWords("LWU" + std::to_string(k) + ".txt"),
-              std::vector<std::string>{"и" + owners[k - 1]}) << k;
+    EXPECT_EQ(g.dir.ReadWords("LWP" + std::to_string(k) + ".txt"), std::vector<std::string>{"п" + owners[k - 1]}) << k;
+    EXPECT_EQ(g.dir.ReadWords("LWU" + std::to_string(k) + ".txt"), std::vector<std::string>{"и" + owners[k - 1]}) << k;
   }
   std::vector<std::string> names;
   for (const auto& [name, bytes] : WordFiles(g.dir)) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"LWP1.txt", "LWP2.txt", "LWP3.txt", "LWP4.txt", "LWP9.txt",
-                                             "LWU1.txt", "LWU2.txt", "LWU3.txt", "LWU4.txt", "ListWord.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"LWP1.txt", "LWP2.txt", "LWP3.txt", "LWP4.txt", "LWP9.txt", "LWU1.txt",
+                                             "LWU2.txt", "LWU3.txt", "LWU4.txt", "ListWord.txt"}));
   EXPECT_EQ(U(f.Label1.caption), "");
   EXPECT_EQ(f.WordNumber, 0);
   EXPECT_EQ(f.ListMode, ListMode::Deleting);  // go on deleting
@@ -189,8 +185,8 @@ TEST(ReferenceDelete, BlankLineIsDeletedLikeAWord) {
 }
 
 TEST(ReferenceDelete, DecliningEitherQuestionDeletesNothing) {
-  for (const auto& answers : {std::vector<BoxAnswer>{BoxAnswer::Cancel},
-                              std::vector<BoxAnswer>{BoxAnswer::Ok, BoxAnswer::Cancel}}) {
+  for (const auto& answers :
+       {std::vector<BoxAnswer>{BoxAnswer::Cancel}, std::vector<BoxAnswer>{BoxAnswer::Ok, BoxAnswer::Cancel}}) {
     Game g;
     WriteFive(g);
     const auto before = WordFiles(g.dir);
@@ -222,8 +218,7 @@ TEST(ReferenceDelete, FailureUndoesEverythingAndSaysWhichFile) {
       {"a later list cannot move",
        [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWP4.txt" ? EIO : 0; },
        NotDeleted("Не удалось переименовать файл %dLWP4.txt в %dLWP3.txt", kIoFailed)},
-      {"the last move",
-       [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWU5.txt" ? EIO : 0; },
+      {"the last move", [](const FsCall& c) { return c.kind == "rename-noreplace" && c.file == "LWU5.txt" ? EIO : 0; },
        NotDeleted("Не удалось переименовать файл %dLWU5.txt в %dLWU4.txt", kIoFailed)},
       {"the reference list cannot be saved",
        [](const FsCall& c) { return c.kind == "rename" && c.file == "ListWord.txt" ? ENOSPC : 0; },
@@ -282,7 +277,7 @@ TEST(ReferenceDelete, FailedUndoIsReported) {
   FaultOps ops;
   ops.before = [](const FsCall& c) {
     if (c.kind != "rename-noreplace") return 0;
-    if (c.file == "LWP4.txt") return EIO;                     // the move that fails
+    if (c.file == "LWP4.txt") return EIO;                        // the move that fails
     if (c.file == "LWP2.txt" && c.to == "LWP3.txt") return EIO;  // and one undo
     return 0;
   };
@@ -290,11 +285,13 @@ TEST(ReferenceDelete, FailedUndoIsReported) {
   f.N16Click();
   Click(g, 1);
   const std::string d = g.dir.path();
-  EXPECT_EQ(g.dialogs.Messages().back(),
-            "Не удалось переименовать файл " + d + "LWP4.txt в " + d + "LWP3.txt (ошибка ввода-вывода). Слово НЕ "
-            "удалено, но не удалось вернуть на место: " + d + "LWP2.txt в " + d + "LWP3.txt (ошибка ввода-вывода); " +
-                d + ".LWP2.txt.deleted в " + d + "LWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах "
-                "LWP и LWU вручную !");
+  EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось переименовать файл " + d + "LWP4.txt в " + d +
+                                             "LWP3.txt (ошибка ввода-вывода). Слово НЕ "
+                                             "удалено, но не удалось вернуть на место: " +
+                                             d + "LWP2.txt в " + d + "LWP3.txt (ошибка ввода-вывода); " + d +
+                                             ".LWP2.txt.deleted в " + d +
+                                             "LWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах "
+                                             "LWP и LWU вручную !");
   // What could be undone was: the word's own program list is still aside, blocked by
   // the old word 3's list, and nothing was overwritten.
   EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), std::vector<std::string>{"пТРЕТЬЕ"});
@@ -345,8 +342,8 @@ void Interrupt(Game& g, size_t made, bool saved) {
   WordList list(false);
   for (const auto& w : rest) list.Add(C(w));
   Renumbering r(RealFileOps(), g.dir.path());
-  const Journal journal{kReferenceListName, ListDigest(g.dir.Read("ListWord.txt")),
-                        ListDigest(WordFileBytes(list)), 2, 5, plan.moves};
+  const Journal journal{
+      kReferenceListName, ListDigest(g.dir.Read("ListWord.txt")), ListDigest(WordFileBytes(list)), 2, 5, plan.moves};
   ASSERT_EQ(r.WriteJournal(journal).error, 0);
   FileMove failed;
   ASSERT_EQ(r.Run({plan.moves.begin(), plan.moves.begin() + static_cast<long>(made)}, failed).error, 0);
@@ -367,14 +364,15 @@ TEST(ReferenceDelete, StartFinishesOrUndoesAnInterruptedDeletionAndSaysSo) {
        "64 [" + interrupted + "Слово осталось в Списке, а все файлы LWP и LWU вернулись на свои номера.] ", 5},
       {"list saved", 8, true, nullptr,
        "64 [" + interrupted + "Слово из Списка уже было вычеркнуто, так что удаление доведено до конца.] ", 4},
-      {"a stranger where a file must go back", 3, false,
-       [](Game& g) { g.dir.WriteWords("LWP3.txt", {"чужой"}); },
-       "16 [" + interrupted + "Навести порядок не удалось: %dLWP2.txt в %dLWP3.txt (файл с таким именем уже есть); "
+      {"a stranger where a file must go back", 3, false, [](Game& g) { g.dir.WriteWords("LWP3.txt", {"чужой"}); },
+       "16 [" + interrupted +
+           "Навести порядок не удалось: %dLWP2.txt в %dLWP3.txt (файл с таким именем уже есть); "
            "%d.LWP2.txt.deleted в %dLWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах LWP и LWU "
            "вручную и сотрите файл %dfurba-delete.journal !] ",
        5},
       {"a damaged journal", 3, false, [](Game& g) { g.dir.Write(kRenumberJournal, "furba delete"); },
-       "16 [" + interrupted + "Навести порядок не удалось: файл %dfurba-delete.journal испорчен (в нем не то, что "
+       "16 [" + interrupted +
+           "Навести порядок не удалось: файл %dfurba-delete.journal испорчен (в нем не то, что "
            "Программа туда пишет), по нему ничего не тронуто. Наведите порядок в файлах LWP и LWU вручную и "
            "сотрите файл %dfurba-delete.journal !] ",
        5},
@@ -407,8 +405,9 @@ TEST(ReferenceDelete, StartFinishesOrUndoesAnInterruptedDeletionAndSaysSo) {
     g.ClearRecords();
     Trace d(g);
     Click(g, 0);
-    EXPECT_EQ(d.str(), Ask("ПЕРВОЕ") + "16 [Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в "
-                                       "файлах LWP и LWU вручную и сотрите файл " +
+    EXPECT_EQ(d.str(), Ask("ПЕРВОЕ") +
+                           "16 [Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в "
+                           "файлах LWP и LWU вручную и сотрите файл " +
                            g.dir.path() + "furba-delete.journal !] ");
     EXPECT_EQ(WordFiles(g.dir), before);
     EXPECT_EQ(f.ListProg.items.Count(), 5);
@@ -426,9 +425,11 @@ TEST(ReferenceDelete, AJournalThatCannotBeReadIsToldWithTheReadsReason) {
   const std::string journal = g.dir / kRenumberJournal;
   EXPECT_EQ(g.dialogs.Messages(),
             (std::vector<std::string>{"В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок не "
-                                      "удалось: не удалось прочитать файл " + journal +
+                                      "удалось: не удалось прочитать файл " +
+                                      journal +
                                       " (нет прав на чтение). Наведите порядок в файлах LWP и LWU вручную и "
-                                      "сотрите файл " + journal + " !"}));
+                                      "сотрите файл " +
+                                      journal + " !"}));
   EXPECT_TRUE(g.dir.Exists(kRenumberJournal));
 }
 
@@ -451,11 +452,12 @@ TEST(ReferenceDelete, AFolderOrAFifoInTheJournalsPlaceIsNamed) {
       ASSERT_EQ(::mkfifo(journal.c_str(), 0644), 0);
     }
     g.Start();
-    EXPECT_EQ(g.dialogs.Messages(),
-              (std::vector<std::string>{"В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок "
-                                        "не удалось: не удалось прочитать файл " + journal + " (" + c.reason +
-                                        "). Наведите порядок в файлах LWP и LWU вручную и сотрите файл " + journal +
-                                        " !"}));
+    EXPECT_EQ(
+        g.dialogs.Messages(),
+        (std::vector<std::string>{"В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок "
+                                  "не удалось: не удалось прочитать файл " +
+                                  journal + " (" + c.reason +
+                                  "). Наведите порядок в файлах LWP и LWU вручную и сотрите файл " + journal + " !"}));
     std::filesystem::remove(journal);
     EXPECT_EQ(WordFiles(g.dir), before);
   }

@@ -208,11 +208,23 @@ TEST(ListModes, CommandsAndRefusals) {
     g.dir.WriteWords("ListWord.txt", {"КОТОФЕЙ", "ПАРОХОД"});
     TForm1& f = g.Start();
     switch (c.situation) {
-      case Playing: f.Playing = true; break;
-      case Choosing: f.N14Click(); break;
-      case Adding: g.dialogs.CancelInput(); f.N15Click(); break;
-      case Deleting: f.N16Click(); break;
-      case Editing: g.dialogs.Type("kolbex"); f.N17Click(); break;
+      case Playing:
+        f.Playing = true;
+        break;
+      case Choosing:
+        f.N14Click();
+        break;
+      case Adding:
+        g.dialogs.CancelInput();
+        f.N15Click();
+        break;
+      case Deleting:
+        f.N16Click();
+        break;
+      case Editing:
+        g.dialogs.Type("kolbex");
+        f.N17Click();
+        break;
     }
     ASSERT_TRUE(g.dialogs.inputs.empty()) << name;
     f.WordNumber = 1;
@@ -221,10 +233,18 @@ TEST(ListModes, CommandsAndRefusals) {
     if (c.command == N17) g.dialogs.Type("kolbex");
     Trace t(g);
     switch (c.command) {
-      case N14: f.N14Click(); break;
-      case N15: f.N15Click(); break;
-      case N16: f.N16Click(); break;
-      case N17: f.N17Click(); break;
+      case N14:
+        f.N14Click();
+        break;
+      case N15:
+        f.N15Click();
+        break;
+      case N16:
+        f.N16Click();
+        break;
+      case N17:
+        f.N17Click();
+        break;
     }
     EXPECT_EQ(t.str(), c.trace) << name;
     EXPECT_EQ(f.ListMode, c.modeAfter) << name;

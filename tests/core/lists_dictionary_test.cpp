@@ -58,8 +58,9 @@ TEST(Dictionary, OkReloadsTheDictionaryAlsoDuringAGame) {
     g.ClearRecords();
     Trace t(g);
     f.N23Click();
-    EXPECT_EQ(t.str(), "{Словарь Программы} <Новое Слово|Введите Слово :|> "
-                       "<Редактирование Слова|Введите Слово :|кот> 16 [Удалить слово : кот ?] ")
+    EXPECT_EQ(t.str(),
+              "{Словарь Программы} <Новое Слово|Введите Слово :|> "
+              "<Редактирование Слова|Введите Слово :|кот> 16 [Удалить слово : кот ?] ")
         << playing;
     EXPECT_EQ(Game::Items(f.ListMyWord.items), (std::vector<std::string>{"Дом", "Ёж"})) << playing;
     EXPECT_EQ(Game::Items(f.ListMyWord.items), g.dir.ReadWords("Library.txt")) << playing;

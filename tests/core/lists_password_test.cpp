@@ -6,8 +6,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sodium.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,9 +33,8 @@ const std::string kRefused = std::string("16 Roar.wav [") + kWrongPassword + "] 
 std::string SettingsFor(const std::string& cp1251) {
   EXPECT_GE(sodium_init(), 0);
   char hash[crypto_pwhash_STRBYTES];
-  EXPECT_EQ(crypto_pwhash_str(hash, cp1251.data(), cp1251.size(), crypto_pwhash_OPSLIMIT_MIN,
-                              crypto_pwhash_MEMLIMIT_MIN),
-            0);
+  EXPECT_EQ(
+      crypto_pwhash_str(hash, cp1251.data(), cp1251.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
   return std::string("# the edit password\n\nedit-password = ") + hash + "\n";
 }
 
@@ -44,10 +43,9 @@ TEST(EditPassword, DefaultAnswers) {
     FakeDialogs::Input typed;
     bool accepted;
   } cases[] = {
-      {{true, "kolbex"}, true},     {{true, "  kolbex   "}, true}, {{true, "Kolbex"}, false},
-      {{true, "KOLBEX"}, false},    {{true, "kolbe"}, false},      {{true, "kolbexx"}, false},
-      {{true, "kol bex"}, false},   {{true, "kolbex\t"}, false},   {{true, ""}, false},
-      {{false, "kolbex"}, false},  // cancelled: refused even with the right text
+      {{true, "kolbex"}, true}, {{true, "  kolbex   "}, true}, {{true, "Kolbex"}, false},  {{true, "KOLBEX"}, false},
+      {{true, "kolbe"}, false}, {{true, "kolbexx"}, false},    {{true, "kol bex"}, false}, {{true, "kolbex\t"}, false},
+      {{true, ""}, false},      {{false, "kolbex"}, false},  // cancelled: refused even with the right text
   };
   for (const auto& c : cases) {
     Game g;
@@ -114,8 +112,8 @@ TEST(EditPassword, ChangedPasswordInTheGame) {
   Game g;
   g.dir.Write(PasswordStore::kFileName, SettingsFor(C("ёжик")));
   TForm1& f = g.Start();
-  for (const auto& [typed, accepted] : {std::pair{"kolbex", false}, std::pair{"ЁЖИК", false},
-                                        std::pair{" ёжик ", true}}) {
+  for (const auto& [typed, accepted] :
+       {std::pair{"kolbex", false}, std::pair{"ЁЖИК", false}, std::pair{" ёжик ", true}}) {
     f.N22.checked = false;
     g.dialogs.Type(typed);
     g.ClearRecords();
@@ -134,10 +132,10 @@ TEST(EditPassword, DamagedSettingsFileRefusesEveryone) {
       "garbage\n",
       "edit-password = kolbex\n",
       "edit-password =\n",
-      "edit-password = " + hash.substr(0, hash.size() - 4) + "\n",               // cut short
-      "edit-password = " + hash.substr(0, hash.size() - 2) + "!!\n",             // not base64
-      "edit-password = " + hash + "\nedit-password = " + hash + "\n",            // twice
-      "edit-password = " + hash + "\ncolour = green\n",                          // not ours
+      "edit-password = " + hash.substr(0, hash.size() - 4) + "\n",     // cut short
+      "edit-password = " + hash.substr(0, hash.size() - 2) + "!!\n",   // not base64
+      "edit-password = " + hash + "\nedit-password = " + hash + "\n",  // twice
+      "edit-password = " + hash + "\ncolour = green\n",                // not ours
       "passwort = " + hash + "\n",
       "edit-password = $argon2i$v=19$m=32768,t=4,p=1$c29tZXNhbHQ$ZGVhZGJlZWY\n",
       std::string(70000, '#'),
@@ -189,7 +187,8 @@ const std::string kTool = std::string(FURBA_GAME_DIR) + "/furba-passwd";
 // goes on, where a SIGPIPE would kill the whole test. The command itself
 // runs with the default disposition of SIGPIPE.
 int RunFed(const std::string& command, const std::string& input) {
-  struct sigaction ignore {}, before {};
+  struct sigaction ignore {
+  }, before{};
   ignore.sa_handler = SIG_IGN;
   ::sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &before);

@@ -22,12 +22,18 @@ class Trace {
       Flush();
       const ShownBox& b = g_.dialogs.shown.back();
       switch (b.what) {
-        case ShownBox::Message: log_ += "[" + b.text + "] "; break;
+        case ShownBox::Message:
+          log_ += "[" + b.text + "] ";
+          break;
         case ShownBox::Input:
           log_ += "<" + b.text + "|" + b.prompt + "|" + b.initial + ">" + (b.masked ? "* " : " ");
           break;
-        case ShownBox::Editor: log_ += "{" + b.text + "} "; break;
-        case ShownBox::About: log_ += "(about) "; break;
+        case ShownBox::Editor:
+          log_ += "{" + b.text + "} ";
+          break;
+        case ShownBox::About:
+          log_ += "(about) ";
+          break;
       }
     };
   }

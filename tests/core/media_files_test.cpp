@@ -177,8 +177,7 @@ double MidiSeconds(const Bytes& b, int& format) {
   for (uint32_t t = 0; t < tracks; ++t) at = ReadTrack(b, at, static_cast<int>(t), endTick, tempos);
   if (at != b.size()) Fail("data after the last announced track");
 
-  std::stable_sort(tempos.begin(), tempos.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::stable_sort(tempos.begin(), tempos.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   double seconds = 0;
   uint64_t last = 0;
   uint32_t usPerQuarter = 500000;  // 120 beats a minute until the first tempo event
@@ -230,9 +229,9 @@ std::vector<fs::path> DataFiles(const std::string& extension) {
 // ---------------------------------------------------------------- the shipped files
 
 TEST(MediaFiles, EverySoundAndTrackTheGamePlaysIsPresent) {
-  for (const char* name : {"Enter.wav", "Victoria.wav", "AblBla.wav", "Exit.wav", "Toilet.wav", "Roar.wav",
-                           "Question.wav", "Asterisk.wav", "canon.mid", "gmanutcr.mid", "gmarag.mid",
-                           "gmconcer.mid", "gmmviol.mid", "gmviolin.mid"}) {
+  for (const char* name :
+       {"Enter.wav", "Victoria.wav", "AblBla.wav", "Exit.wav", "Toilet.wav", "Roar.wav", "Question.wav", "Asterisk.wav",
+        "canon.mid", "gmanutcr.mid", "gmarag.mid", "gmconcer.mid", "gmmviol.mid", "gmviolin.mid"}) {
     EXPECT_TRUE(fs::is_regular_file(kDataDir / name)) << name;
   }
 }
@@ -286,8 +285,9 @@ Bytes Chunk(const char* tag, const Bytes& body, bool big, int lengthError = 0) {
 
 const Bytes kEnd = {0x00, 0xFF, 0x2F, 0x00};
 // Tempo 120 at tick 0 and 240 from tick 480; End of Track at 480.
-const Bytes kConductor = Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83, 0x60, 0xFF, 0x51, 0x03,
-                               0x03, 0xD0, 0x90} + kEnd;
+const Bytes kConductor = Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x83,
+                               0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90} +
+                         kEnd;
 // A note from tick 0 to 1440, its release in running status.
 const Bytes kNotes = {0x00, 0xC0, 0x28, 0x00, 0x90, 0x3C, 0x64, 0x8B, 0x20, 0x3C, 0x00};
 
@@ -298,8 +298,7 @@ Bytes Midi(const Bytes& tracks, uint32_t count = 2, uint32_t division = 480) {
 Bytes Wav(uint32_t format, uint32_t dataBytes, int riffError = 0, int dataError = 0) {
   const Bytes fmt = Num(format, 2, false) + Num(1, 2, false) + Num(22050, 4, false) + Num(44100, 4, false) +
                     Num(2, 2, false) + Num(16, 2, false);
-  const Bytes body = Text("WAVE") + Chunk("fmt ", fmt, false) +
-                     Chunk("data", Bytes(dataBytes, 0), false, dataError);
+  const Bytes body = Text("WAVE") + Chunk("fmt ", fmt, false) + Chunk("data", Bytes(dataBytes, 0), false, dataError);
   return Chunk("RIFF", body, false, riffError);
 }
 
@@ -314,11 +313,11 @@ TEST(MediaFiles, TheChecksMeasureGoodFilesAndRejectBrokenOnes) {
   } cases[] = {
       // 480 ticks at 120 and 960 at 240 beats a minute: one second
       {"good MIDI with a tempo change", Midi(goodTracks), true, true, 1.0},
-      {"MIDI track without End of Track", Midi(Chunk("MTrk", kConductor, true) + Chunk("MTrk", kNotes, true)),
-       true, false, 0},
+      {"MIDI track without End of Track", Midi(Chunk("MTrk", kConductor, true) + Chunk("MTrk", kNotes, true)), true,
+       false, 0},
       {"MIDI events after End of Track",
-       Midi(Chunk("MTrk", kConductor, true) + Chunk("MTrk", kNotes + kEnd + Bytes{0x00, 0x3C, 0x40}, true)),
-       true, false, 0},
+       Midi(Chunk("MTrk", kConductor, true) + Chunk("MTrk", kNotes + kEnd + Bytes{0x00, 0x3C, 0x40}, true)), true,
+       false, 0},
       {"MTrk length past the end of the file",
        Midi(Chunk("MTrk", kConductor, true) + Chunk("MTrk", kNotes + kEnd, true, 1)), true, false, 0},
       {"MTrk length short of its events",

@@ -79,12 +79,17 @@ struct Setting {
 
 TEST(Settings, GameLength) {
   const Setting cases[] = {
-      {"30", 30, false},         {"-30", 30, false},    {"0", 5, false},        {"3", 5, false},
-      {"-4", 5, false},          {"5", 5, false},       {"60", 60, false},      {"61", 60, false},
-      {"100000", 60, false},     {"-2147483648", 60, false}, {"2147483647", 60, false},
-      {" 20 ", 20, false},       {"$1E", 30, false},    {"$FFFFFFFF", 5, false}, {"$80000000", 60, false},
-      {"20 мин", 15, true},      {"2 0", 15, true},     {"", 15, true},         {"-", 15, true},
-      {"+", 15, true},           {"2147483648", 15, true},
+      {"30", 30, false},         {"-30", 30, false},
+      {"0", 5, false},           {"3", 5, false},
+      {"-4", 5, false},          {"5", 5, false},
+      {"60", 60, false},         {"61", 60, false},
+      {"100000", 60, false},     {"-2147483648", 60, false},
+      {"2147483647", 60, false}, {" 20 ", 20, false},
+      {"$1E", 30, false},        {"$FFFFFFFF", 5, false},
+      {"$80000000", 60, false},  {"20 мин", 15, true},
+      {"2 0", 15, true},         {"", 15, true},
+      {"-", 15, true},           {"+", 15, true},
+      {"2147483648", 15, true},
   };
   for (const auto& c : cases) {
     Game g;
@@ -94,8 +99,7 @@ TEST(Settings, GameLength) {
     g.f().N4Click();
     EXPECT_EQ(g.f().GameMinutes, c.stored) << c.typed;
     EXPECT_EQ(U(g.f().N4.caption), "Время Игры = " + std::to_string(c.stored) + " мин.") << c.typed;
-    EXPECT_EQ(g.beeper.beeps, c.beep ? std::vector<unsigned>{kBeepDefault} : std::vector<unsigned>{})
-        << c.typed;
+    EXPECT_EQ(g.beeper.beeps, c.beep ? std::vector<unsigned>{kBeepDefault} : std::vector<unsigned>{}) << c.typed;
     ASSERT_EQ(g.dialogs.shown.size(), 1u) << c.typed;
     const ShownBox& box = g.dialogs.shown[0];
     EXPECT_EQ(box.what, ShownBox::Input);
@@ -109,10 +113,10 @@ TEST(Settings, GameLength) {
 
 TEST(Settings, MinimumWordLength) {
   const Setting cases[] = {
-      {"3", 3, false},    {"-3", 3, false},   {"0", 0, false},         {"4", 4, false},
-      {"7", 4, false},    {"-7", 4, false},   {"40000", 4, false},     {"-32768", 4, false},
-      {"-2147483648", 4, false}, {"$FFFFFFFF", 1, false}, {" 2 ", 2, false},
-      {"буквы", 0, true}, {"abc", 0, true},   {"", 0, true},           {"3 3", 0, true},
+      {"3", 3, false},           {"-3", 3, false},        {"0", 0, false},     {"4", 4, false},
+      {"7", 4, false},           {"-7", 4, false},        {"40000", 4, false}, {"-32768", 4, false},
+      {"-2147483648", 4, false}, {"$FFFFFFFF", 1, false}, {" 2 ", 2, false},   {"буквы", 0, true},
+      {"abc", 0, true},          {"", 0, true},           {"3 3", 0, true},
   };
   for (const auto& c : cases) {
     Game g;
@@ -122,8 +126,7 @@ TEST(Settings, MinimumWordLength) {
     g.f().N3Click();
     EXPECT_EQ(g.f().MinLetters, c.stored) << c.typed;
     EXPECT_EQ(U(g.f().N3.caption), "Мин.кол-во букв в словах = " + std::to_string(c.stored)) << c.typed;
-    EXPECT_EQ(g.beeper.beeps, c.beep ? std::vector<unsigned>{kBeepDefault} : std::vector<unsigned>{})
-        << c.typed;
+    EXPECT_EQ(g.beeper.beeps, c.beep ? std::vector<unsigned>{kBeepDefault} : std::vector<unsigned>{}) << c.typed;
     ASSERT_EQ(g.dialogs.shown.size(), 1u) << c.typed;
     const ShownBox& box = g.dialogs.shown[0];
     EXPECT_EQ(box.what, ShownBox::Input);

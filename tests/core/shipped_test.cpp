@@ -33,8 +33,11 @@ TEST(ShippedWords, OnlyWhatIsNewSinceTheSeedAndNotThePlayers) {
     Strings before, now, player, expected;
   } cases[] = {
       {"nothing new", {"КОТ", "ДОМ"}, {"КОТ", "ДОМ"}, {"КОТ"}, {}},
-      {"a word changed: the new one at the end", {"КОТ", "ТРЕУГОЛЬНИК"}, {"КОТ", "ЧЕТЫРЕХУГОЛЬНИК"},
-       {"КОТ", "ТРЕУГОЛЬНИК"}, {"ЧЕТЫРЕХУГОЛЬНИК"}},
+      {"a word changed: the new one at the end",
+       {"КОТ", "ТРЕУГОЛЬНИК"},
+       {"КОТ", "ЧЕТЫРЕХУГОЛЬНИК"},
+       {"КОТ", "ТРЕУГОЛЬНИК"},
+       {"ЧЕТЫРЕХУГОЛЬНИК"}},
       {"a deleted word stays deleted", {"КОТ", "ДОМ"}, {"КОТ", "ДОМ", "ЛЕС"}, {"КОТ"}, {"ЛЕС"}},
       {"the player has it already, in any case", {"КОТ"}, {"КОТ", "Лес"}, {"КОТ", "  лес"}, {}},
       {"twice in the new list, once added", {}, {"Лес", "ЛЕС", "", "  "}, {}, {"Лес"}},

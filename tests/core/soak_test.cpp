@@ -17,8 +17,8 @@
 #include <optional>
 #include <random>
 
-#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "words/text.h"
 #include "words/wordfile.h"
 
@@ -42,15 +42,17 @@ class Rng {
   int Below(int n) { return n <= 0 ? 0 : static_cast<int>(engine_() % static_cast<uint32_t>(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
   template <typename T>
-  const T& Pick(const std::vector<T>& v) { return v[static_cast<size_t>(Below(static_cast<int>(v.size())))]; }
+  const T& Pick(const std::vector<T>& v) {
+    return v[static_cast<size_t>(Below(static_cast<int>(v.size())))];
+  }
 
  private:
   std::mt19937 engine_;
 };
 
-const std::vector<std::string> kPool = {
-    "ПАРОХОДСТВО", "АВТОМОБИЛИСТ", "КАРАНДАШНИЦА", "ЭЛЕКТРИЧЕСТВО", "ПРЕДПРИНИМАТЕЛЬ", "ВЕЛОСИПЕДИСТ",
-    "СТРОИТЕЛЬСТВО", "ЁЛОЧКА",     "ПЕРЕКЛЮЧАТЕЛЬ", "МАГНИТОФОН",   "ТЕЛЕВИЗОР",       "ДОСТОПРИМЕЧАТЕЛЬНОСТЬ"};
+const std::vector<std::string> kPool = {"ПАРОХОДСТВО",     "АВТОМОБИЛИСТ", "КАРАНДАШНИЦА",  "ЭЛЕКТРИЧЕСТВО",
+                                        "ПРЕДПРИНИМАТЕЛЬ", "ВЕЛОСИПЕДИСТ", "СТРОИТЕЛЬСТВО", "ЁЛОЧКА",
+                                        "ПЕРЕКЛЮЧАТЕЛЬ",   "МАГНИТОФОН",   "ТЕЛЕВИЗОР",     "ДОСТОПРИМЕЧАТЕЛЬНОСТЬ"};
 
 std::string Serialize(const WordList& list) {
   std::string out;
@@ -125,7 +127,8 @@ class Soak {
 
   std::string Subword(const std::string& reference, int most = 8) {
     std::string letters = reference;
-    for (size_t i = letters.size(); i > 1; --i) std::swap(letters[i - 1], letters[static_cast<size_t>(Below(static_cast<int>(i)))]);
+    for (size_t i = letters.size(); i > 1; --i)
+      std::swap(letters[i - 1], letters[static_cast<size_t>(Below(static_cast<int>(i)))]);
     const int n = 2 + Below(std::min<int>(most, static_cast<int>(letters.size())) - 1);
     std::string w = letters.substr(0, static_cast<size_t>(n));
     for (char& c : w) {
@@ -162,12 +165,18 @@ class Soak {
     for (int i = 0; i < 150; ++i) {
       const std::string base = Subword(C(rng_.Pick(kPool)));
       const int kind = Below(20);
-      if (kind < 12) dictionary.Add(CapitalisedForm(base));
-      else if (kind < 15) dictionary.Add(C("щюж") + base);
-      else if (kind < 17) dictionary.Add("  " + base + " ");
-      else if (kind < 18) dictionary.Add("*" + base);
-      else if (kind < 19) dictionary.Add("");
-      else dictionary.Add(base);
+      if (kind < 12)
+        dictionary.Add(CapitalisedForm(base));
+      else if (kind < 15)
+        dictionary.Add(C("щюж") + base);
+      else if (kind < 17)
+        dictionary.Add("  " + base + " ");
+      else if (kind < 18)
+        dictionary.Add("*" + base);
+      else if (kind < 19)
+        dictionary.Add("");
+      else
+        dictionary.Add(base);
     }
     g_.dir.Write("Library.txt", Serialize(dictionary));
   }
@@ -204,7 +213,7 @@ class Soak {
   }
 
   std::string TypedNumber() {
-    if (rng_.Chance(60)) return std::to_string(Below(70)) ;
+    if (rng_.Chance(60)) return std::to_string(Below(70));
     return rng_.Pick(std::vector<std::string>{"999999999999", "-5", "", "abc", "$1F", " 7 ", "2147483648",
                                               "-2147483648", "$FFFFFFFF", "1e3", C("пять")});
   }
@@ -218,15 +227,22 @@ class Soak {
       text = TypedNumber();
     } else if (box.text == "НОВОЕ Слово-Эталон") {
       const int kind = Below(10);
-      if (kind < 7) text = U(Subword(C(rng_.Pick(kPool)), 30));
-      else if (kind < 8) text = "   ";
-      else text = U(TypedWord());
+      if (kind < 7)
+        text = U(Subword(C(rng_.Pick(kPool)), 30));
+      else if (kind < 8)
+        text = "   ";
+      else
+        text = U(TypedWord());
     } else {  // a word in an editor
       const int kind = Below(10);
-      if (kind < 6) text = U(Subword(C(rng_.Pick(kPool))));
-      else if (kind < 7) text = "*" + U(Subword(C(rng_.Pick(kPool))));
-      else if (kind < 8) text = "";
-      else text = U(TypedWord());
+      if (kind < 6)
+        text = U(Subword(C(rng_.Pick(kPool))));
+      else if (kind < 7)
+        text = "*" + U(Subword(C(rng_.Pick(kPool))));
+      else if (kind < 8)
+        text = "";
+      else
+        text = U(TypedWord());
     }
     return {true, text};
   }
@@ -305,13 +321,27 @@ class Soak {
       Setting();
     } else if (r < 92) {
       switch (Below(7)) {
-        case 0: f().N2Click(); break;
-        case 1: f().N9Click(); break;
-        case 2: f().N14Click(); break;
-        case 3: f().N15Click(); break;
-        case 4: f().N16Click(); break;
-        case 5: f().N17Click(); break;
-        default: f().N22Click(); break;
+        case 0:
+          f().N2Click();
+          break;
+        case 1:
+          f().N9Click();
+          break;
+        case 2:
+          f().N14Click();
+          break;
+        case 3:
+          f().N15Click();
+          break;
+        case 4:
+          f().N16Click();
+          break;
+        case 5:
+          f().N17Click();
+          break;
+        default:
+          f().N22Click();
+          break;
       }
     } else {
       g_.ticks.Advance(static_cast<uint32_t>(30000 + Below(600000)));
@@ -356,14 +386,30 @@ class Soak {
 
   void Setting() {
     switch (Below(8)) {
-      case 0: f().N4Click(); break;
-      case 1: f().N3Click(); break;
-      case 2: f().N24Click(); break;
-      case 3: f().N21Click(); break;
-      case 4: f().N19Click(); break;
-      case 5: f().N20Click(); break;
-      case 6: f().N5Click(); break;
-      default: g_.music.Finish(); break;
+      case 0:
+        f().N4Click();
+        break;
+      case 1:
+        f().N3Click();
+        break;
+      case 2:
+        f().N24Click();
+        break;
+      case 3:
+        f().N21Click();
+        break;
+      case 4:
+        f().N19Click();
+        break;
+      case 5:
+        f().N20Click();
+        break;
+      case 6:
+        f().N5Click();
+        break;
+      default:
+        g_.music.Finish();
+        break;
     }
   }
 

@@ -15,8 +15,7 @@ TEST(SystemTicksTest, CountsMonotonicMillisecondsModulo32Bits) {
   const auto before = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   const uint32_t t = ticks.GetTickCount();
   const auto after = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  EXPECT_LE(static_cast<uint32_t>(t - static_cast<uint32_t>(before)),
-            static_cast<uint32_t>(after - before));
+  EXPECT_LE(static_cast<uint32_t>(t - static_cast<uint32_t>(before)), static_cast<uint32_t>(after - before));
 }
 
 }  // namespace

@@ -30,15 +30,23 @@ TEST(Renumber, PlanFromOneListing) {
     Strings moves;
     std::string refused;  // "from>to errno" of a refused plan
   } cases[] = {
-      {"middle word", {"LWP1.txt", "LWP2.txt", "LWU2.txt", "LWP3.txt", "LWU3.txt", "LWU4.txt"}, 2, 4,
+      {"middle word",
+       {"LWP1.txt", "LWP2.txt", "LWU2.txt", "LWP3.txt", "LWU3.txt", "LWU4.txt"},
+       2,
+       4,
        {"aside LWP2.txt>.LWP2.txt.deleted", "aside LWU2.txt>.LWU2.txt.deleted", "LWP3.txt>LWP2.txt",
-        "LWU3.txt>LWU2.txt", "LWU4.txt>LWU3.txt"}, ""},
+        "LWU3.txt>LWU2.txt", "LWU4.txt>LWU3.txt"},
+       ""},
       {"names in other letters", {"lwp2.TXT", "Lwu3.Txt"}, 1, 3, {"lwp2.TXT>LWP1.txt", "Lwu3.Txt>LWU2.txt"}, ""},
       {"the exact name first", {"LWP1.txt", "lwp1.txt"}, 1, 1, {"aside LWP1.txt>.LWP1.txt.deleted"}, ""},
       {"last word", {"LWP3.txt", "LWU1.txt"}, 3, 3, {"aside LWP3.txt>.LWP3.txt.deleted"}, ""},
       {"files above the list stay", {"LWP4.txt", "LWP9.txt"}, 1, 4, {"LWP4.txt>LWP3.txt"}, ""},
-      {"an old leftover keeps its name", {"LWP1.txt", ".LWP1.txt.deleted", ".LWP1.txt.deleted.2"}, 1, 1,
-       {"aside LWP1.txt>.LWP1.txt.deleted.3"}, ""},
+      {"an old leftover keeps its name",
+       {"LWP1.txt", ".LWP1.txt.deleted", ".LWP1.txt.deleted.2"},
+       1,
+       1,
+       {"aside LWP1.txt>.LWP1.txt.deleted.3"},
+       ""},
       {"target taken in other letters", {"LWP2.txt", "lwp2.TXT", "LWP3.txt"}, 2, 3, {}, "LWP3.txt>LWP2.txt 17"},
       {"nothing to move", {"LWP9.txt"}, 1, 3, {}, ""},
   };
@@ -50,7 +58,8 @@ TEST(Renumber, PlanFromOneListing) {
     EXPECT_EQ(Moves(plan.moves), c.moves);
     EXPECT_EQ(plan.refused, !c.refused.empty());
     if (plan.refused) {
-      EXPECT_EQ(plan.refusedMove.asked + ">" + plan.refusedMove.to + " " + std::to_string(plan.result.error), c.refused);
+      EXPECT_EQ(plan.refusedMove.asked + ">" + plan.refusedMove.to + " " + std::to_string(plan.result.error),
+                c.refused);
     }
   }
 }
@@ -67,9 +76,13 @@ TEST(Renumber, ReadOnlyFolderIsRefusedAtTheFirstMove) {
 }
 
 TEST(Renumber, JournalReadsBackAndRefusesWhatIsNotWhole) {
-  const Journal written{kReferenceListName, ListDigest("А\r\nБ\r\nВ\r\n"), ListDigest("А\r\nВ\r\n"), 2, 3,
-                        {{"LWP2.txt", ".LWP2.txt.deleted", "LWP2.txt", true},
-                         {"lwp3.TXT", "LWP2.txt", "LWP3.txt", false}}};
+  const Journal written{
+      kReferenceListName,
+      ListDigest("А\r\nБ\r\nВ\r\n"),
+      ListDigest("А\r\nВ\r\n"),
+      2,
+      3,
+      {{"LWP2.txt", ".LWP2.txt.deleted", "LWP2.txt", true}, {"lwp3.TXT", "LWP2.txt", "LWP3.txt", false}}};
   const std::string bytes = JournalBytes(written);
   Journal j;
   ASSERT_TRUE(ParseJournal(bytes, j));
@@ -111,7 +124,8 @@ TEST(Renumber, JournalReadsBackAndRefusesWhatIsNotWhole) {
       {"word number 0", replaced("word\t2\t", "word\t0\t")},
       {"word past the list", replaced("word\t2\t3", "word\t4\t3")},
       {"leading zero", replaced("word\t2\t", "word\t02\t")},
-      {"aside of another file", replaced("aside\tLWP2.txt\t.LWP2.txt.deleted", "aside\tLibrary.txt\t.LWP2.txt.deleted")},
+      {"aside of another file",
+       replaced("aside\tLWP2.txt\t.LWP2.txt.deleted", "aside\tLibrary.txt\t.LWP2.txt.deleted")},
       {"aside of another word", replaced("aside\tLWP2.txt\t.LWP2.txt.deleted", "aside\tLWP1.txt\t.LWP1.txt.deleted")},
       {"aside to another name", replaced(".LWP2.txt.deleted", "LWP9.txt")},
       {"aside to a bad number", replaced(".LWP2.txt.deleted", ".LWP2.txt.deleted.1")},
@@ -139,8 +153,8 @@ struct Interrupted {
     dir.Write("lwu3.TXT", "и3");
     plan = PlanRenumbering(dir.path(), 1, 3);
     Renumbering r(RealFileOps(), dir.path());
-    EXPECT_EQ(r.WriteJournal({kReferenceListName, ListDigest(dir.Read("ListWord.txt")), ListDigest(newList), 1, 3,
-                              plan.moves})
+    EXPECT_EQ(r.WriteJournal(
+                   {kReferenceListName, ListDigest(dir.Read("ListWord.txt")), ListDigest(newList), 1, 3, plan.moves})
                   .error,
               0);
     const std::vector<FileMove> some(plan.moves.begin(), plan.moves.begin() + static_cast<long>(made));

@@ -193,9 +193,9 @@ struct LinkCase {
   const char* name;
   // Makes the folder; the save goes to "LWP1.txt".
   std::function<void(const TempDir&)> setup;
-  int error;                 // 0: saved
-  std::string written;       // the file that gets the new bytes ("" for none)
-  std::string tempIn;        // the folder the temporary file is made in
+  int error;            // 0: saved
+  std::string written;  // the file that gets the new bytes ("" for none)
+  std::string tempIn;   // the folder the temporary file is made in
 };
 
 void Link(const std::string& to, const std::string& at) { ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0); }
@@ -203,40 +203,52 @@ void Link(const std::string& to, const std::string& at) { ASSERT_EQ(::symlink(to
 TEST(SaveLinks, ThroughTheLinkToTheFileItNames) {
   Umask u(022);
   const std::vector<LinkCase> cases = {
-      {"relative link", [](const TempDir& d) {
+      {"relative link",
+       [](const TempDir& d) {
          d.Write("store/words.txt", "old\r\n");
          Link("store/words.txt", d / "LWP1.txt");
-       }, 0, "store/words.txt", "store/"},
-      {"absolute link", [](const TempDir& d) {
+       },
+       0, "store/words.txt", "store/"},
+      {"absolute link",
+       [](const TempDir& d) {
          d.Write("store/words.txt", "old\r\n");
          Link(d / "store/words.txt", d / "LWP1.txt");
-       }, 0, "store/words.txt", "store/"},
-      {"chain of links through another folder", [](const TempDir& d) {
+       },
+       0, "store/words.txt", "store/"},
+      {"chain of links through another folder",
+       [](const TempDir& d) {
          d.Write("store/words.txt", "old\r\n");
          Link("../store/words.txt", d / "mid/next.txt");
          Link("mid/next.txt", d / "LWP1.txt");
-       }, 0, "store/words.txt", "store/"},
-      {"dangling link", [](const TempDir& d) {
+       },
+       0, "store/words.txt", "store/"},
+      {"dangling link",
+       [](const TempDir& d) {
          fs::create_directory(d / "store");
          Link("store/words.txt", d / "LWP1.txt");
-       }, 0, "store/words.txt", "store/"},
-      {"dangling link into a missing folder", [](const TempDir& d) {
-         Link("gone/words.txt", d / "LWP1.txt");
-       }, ENOENT, "", ""},
-      {"loop of links", [](const TempDir& d) {
+       },
+       0, "store/words.txt", "store/"},
+      {"dangling link into a missing folder", [](const TempDir& d) { Link("gone/words.txt", d / "LWP1.txt"); }, ENOENT,
+       "", ""},
+      {"loop of links",
+       [](const TempDir& d) {
          Link("b.txt", d / "LWP1.txt");
          Link("LWP1.txt", d / "b.txt");
-       }, ELOOP, "", ""},
-      {"link to a folder", [](const TempDir& d) {
+       },
+       ELOOP, "", ""},
+      {"link to a folder",
+       [](const TempDir& d) {
          fs::create_directory(d / "store");
          Link("store", d / "LWP1.txt");
-       }, EISDIR, "", ""},
-      {"pipe", [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "LWP1.txt").c_str(), 0666), 0); },
-       ENXIO, "", ""},
-      {"link to a pipe", [](const TempDir& d) {
+       },
+       EISDIR, "", ""},
+      {"pipe", [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "LWP1.txt").c_str(), 0666), 0); }, ENXIO, "", ""},
+      {"link to a pipe",
+       [](const TempDir& d) {
          ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0666), 0);
          Link("pipe", d / "LWP1.txt");
-       }, ENXIO, "", ""},
+       },
+       ENXIO, "", ""},
       {"link to a device", [](const TempDir& d) { Link("/dev/null", d / "LWP1.txt"); }, ENXIO, "", ""},
   };
   for (const LinkCase& c : cases) {

@@ -2,8 +2,8 @@
 // Text rules, collation and the word-file format.
 #include <gtest/gtest.h>
 
-#include "support/fault_ops.h"
 #include "support/fakes.h"
+#include "support/fault_ops.h"
 #include "words/cp1251.h"
 #include "words/text.h"
 #include "words/wordfile.h"
@@ -87,7 +87,7 @@ TEST(TextRules, CompositionTest) {
     const char* word;
     bool ok;
   } cases[] = {
-      {"ХОР", true}, {"ПОРА", true}, {"ход", true}, {"ПАРОХОД", true}, {"ДОДО", false},
+      {"ХОР", true},   {"ПОРА", true},    {"ход", true},       {"ПАРОХОД", true}, {"ДОДО", false},
       {"ПАРК", false}, {"ПАР ОХ", false}, {"ПАРОХОДЫ", false}, {"ХОРР", false},
   };
   const std::string ref = ComparisonForm(C("ПАРОХОД"));
@@ -168,7 +168,7 @@ TEST(Collation, RussianOrderIgnoringCase) {
     list.Add(C(w));
   }
   const std::vector<std::string> expected = {"123", "Apple", "zebra", "Абрикос", "ель", "ЕЛЬ",
-                                             "Ёж", "ёлка", "ж", "жук", "яма"};
+                                             "Ёж",  "ёлка",  "ж",     "жук",     "яма"};
   EXPECT_EQ(Game::Items(list), expected);
 }
 
@@ -224,8 +224,14 @@ TEST(WordFiles, LineEndsCtrlZAndLongLines) {
       {"no end", "A\r\nB", {"A", "B"}},
       {"blank middle", "A\r\n\r\nB\r\n", {"A", "", "B"}},
       {"lf cr is two ends", "A\n\rB", {"A", "", "B"}},
-      {"ctrl-z", "A\r\nB\x1A" "C\r\n", {"A", "B"}},
-      {"ctrl-z first", "\x1A" "A", {}},
+      {"ctrl-z",
+       "A\r\nB\x1A"
+       "C\r\n",
+       {"A", "B"}},
+      {"ctrl-z first",
+       "\x1A"
+       "A",
+       {}},
       {"empty", "", {}},
       {"nul kept", std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
       {"cut", std::string(300, 'x') + "\r\nB", {std::string(kMaxWord, 'x'), "B"}},

@@ -44,7 +44,12 @@ TEST(FileVersions, OnlyOtherBytesAreAChange) {
     Now now;
   } cases[] = {
       {"nothing happened", [](TempDir& d, FileVersions&) { return d / "LWP1.txt"; }, Now::Same},
-      {"a touch", [](TempDir& d, FileVersions&) { Touch(d / "LWP1.txt"); return d / "LWP1.txt"; }, Now::Same},
+      {"a touch",
+       [](TempDir& d, FileVersions&) {
+         Touch(d / "LWP1.txt");
+         return d / "LWP1.txt";
+       },
+       Now::Same},
       {"the same bytes written again",
        [](TempDir& d, FileVersions&) {
          d.Write("LWP1.txt", kWords);
@@ -91,8 +96,7 @@ TEST(FileVersions, OnlyOtherBytesAreAChange) {
          return d / "LWP1.txt";
        },
        Now::Unknown},
-      {"the name in other letter case",
-       [](TempDir& d, FileVersions&) { return d / "lwp1.TXT"; }, Now::Same},
+      {"the name in other letter case", [](TempDir& d, FileVersions&) { return d / "lwp1.TXT"; }, Now::Same},
       {"a real change of the same size and time",
        [](TempDir& d, FileVersions&) {
          struct stat st {};
@@ -103,9 +107,17 @@ TEST(FileVersions, OnlyOtherBytesAreAChange) {
          return d / "LWP1.txt";
        },
        Now::Changed},
-      {"a real change", [](TempDir& d, FileVersions&) { d.Write("LWP1.txt", "x\r\n"); return d / "LWP1.txt"; },
+      {"a real change",
+       [](TempDir& d, FileVersions&) {
+         d.Write("LWP1.txt", "x\r\n");
+         return d / "LWP1.txt";
+       },
        Now::Changed},
-      {"the file deleted", [](TempDir& d, FileVersions&) { fs::remove(d / "LWP1.txt"); return d / "LWP1.txt"; },
+      {"the file deleted",
+       [](TempDir& d, FileVersions&) {
+         fs::remove(d / "LWP1.txt");
+         return d / "LWP1.txt";
+       },
        Now::Gone},
       {"a FIFO in its place",
        [](TempDir& d, FileVersions&) {
@@ -114,9 +126,17 @@ TEST(FileVersions, OnlyOtherBytesAreAChange) {
          return d / "LWP1.txt";
        },
        Now::Gone},
-      {"a file never read", [](TempDir& d, FileVersions&) { d.Write("LWU1.txt", kWords); return d / "LWU1.txt"; },
+      {"a file never read",
+       [](TempDir& d, FileVersions&) {
+         d.Write("LWU1.txt", kWords);
+         return d / "LWU1.txt";
+       },
        Now::Unknown},
-      {"forgotten", [](TempDir& d, FileVersions& v) { v.Forget(d / "LWP1.txt"); return d / "LWP1.txt"; },
+      {"forgotten",
+       [](TempDir& d, FileVersions& v) {
+         v.Forget(d / "LWP1.txt");
+         return d / "LWP1.txt";
+       },
        Now::Unknown},
   };
   for (const Case& c : cases) {

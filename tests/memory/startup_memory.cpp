@@ -117,8 +117,8 @@ int main() {
   const double ratio = static_cast<double>(after - before) / static_cast<double>(kFileSize);
   std::printf("dictionary: %llu bytes, %d entries; peak memory %llu MiB over a start of %llu MiB: %.2f x the file\n",
               static_cast<unsigned long long>(kFileSize), dictionary.Count(),
-              static_cast<unsigned long long>((after - before) >> 20),
-              static_cast<unsigned long long>(before >> 20), ratio);
+              static_cast<unsigned long long>((after - before) >> 20), static_cast<unsigned long long>(before >> 20),
+              ratio);
 
   int failures = 0;
   if (static_cast<uint64_t>(dictionary.Count()) != lines) {

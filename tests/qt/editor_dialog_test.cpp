@@ -2,8 +2,8 @@
 // The word-list editor dialog driven for real: clicks, input boxes, OK and
 // Cancel, over a word file in a temporary folder.
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -299,7 +299,8 @@ TEST(EditorDialogGuard, AThrowingButtonIsToldAndTheDialogStaysOpen) {
     return static_cast<bool>(SaveWordList(list, path));
   });
   EXPECT_FALSE(saved);
-  EXPECT_EQ(told, QStringLiteral("Ой ! Команда сорвалась (не хватает памяти) и НЕ выполнена до конца. Игра продолжается."));
+  EXPECT_EQ(told,
+            QStringLiteral("Ой ! Команда сорвалась (не хватает памяти) и НЕ выполнена до конца. Игра продолжается."));
   EXPECT_EQ(beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(after, (QStringList{"кот"}));

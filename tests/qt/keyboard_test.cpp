@@ -28,7 +28,8 @@ TEST(MnemonicTest, EachItemOfAMenuGetsALetterOfItsOwn) {
   } cases[] = {
       // Word starts first; a taken letter moves on to the next word, then
       // inside the word.
-      {{"Старт", "Стоп", "Вставить слово\tEnter", "Раздача слонов"}, {"&Старт", "С&топ", "&Вставить слово\tEnter", "&Раздача слонов"}},
+      {{"Старт", "Стоп", "Вставить слово\tEnter", "Раздача слонов"},
+       {"&Старт", "С&топ", "&Вставить слово\tEnter", "&Раздача слонов"}},
       {{"Список Слов-Эталонов", "Словарь"}, {"&Список Слов-Эталонов", "С&ловарь"}},
       {{"Мин.кол-во", "Музыка"}, {"&Мин.кол-во", "М&узыка"}},
       // Letters are told apart without regard to case.

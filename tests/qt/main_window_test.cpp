@@ -49,12 +49,12 @@ TEST_F(MainWindowTest, ComponentsLieAtTheirPlaces) {
     QWidget* widget;
     QRect place;
   } cases[] = {
-      {"Image1", w.image(1), {0, 0, 636, 441}},       {"Image2", w.image(2), {16, 80, 289, 345}},
-      {"Label1", w.label(1), {224, 8, 305, 25}},      {"Label2", w.label(2), {32, 392, 241, 16}},
-      {"Label3", w.label(3), {360, 352, 241, 16}},    {"Image3", w.image(3), {232, 40, 80, 100}},
-      {"Label4", w.label(4), {252, 104, 44, 17}},     {"Label5", w.label(5), {16, 384, 313, 41}},
-      {"Label6", w.label(6), {248, 80, 44, 16}},      {"ListUser", w.listUser(), {360, 88, 249, 265}},
-      {"Edit1", w.edit1(), {360, 64, 249, 24}},       {"ListProg", w.listProg(), {24, 104, 249, 289}},
+      {"Image1", w.image(1), {0, 0, 636, 441}},      {"Image2", w.image(2), {16, 80, 289, 345}},
+      {"Label1", w.label(1), {224, 8, 305, 25}},     {"Label2", w.label(2), {32, 392, 241, 16}},
+      {"Label3", w.label(3), {360, 352, 241, 16}},   {"Image3", w.image(3), {232, 40, 80, 100}},
+      {"Label4", w.label(4), {252, 104, 44, 17}},    {"Label5", w.label(5), {16, 384, 313, 41}},
+      {"Label6", w.label(6), {248, 80, 44, 16}},     {"ListUser", w.listUser(), {360, 88, 249, 265}},
+      {"Edit1", w.edit1(), {360, 64, 249, 24}},      {"ListProg", w.listProg(), {24, 104, 249, 289}},
       {"BitBtn1", w.bitBtn1(), {344, 392, 281, 33}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.widget->geometry(), c.place) << c.name;
@@ -178,8 +178,7 @@ TEST_F(MainWindowTest, MenuShowsCaptionsShortcutsAndCheckMarks) {
   ASSERT_EQ(game.size(), 4);
   EXPECT_EQ(game[2], w.action(f.N10));
   EXPECT_TRUE(game[2]->text().contains(QStringLiteral("Enter")));
-  EXPECT_EQ(game[2]->shortcuts(),
-            (QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}));
+  EXPECT_EQ(game[2]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}));
   // "Настройка": separators after N24 and after N21, the submenu last.
   const QList<QAction*> setup = w.menu(f.N13)->actions();
   ASSERT_EQ(setup.size(), 11);
@@ -195,11 +194,10 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandler) {
   DismissBoxes dismiss;  // whatever the handlers ask is answered Cancel
   TForm1& f = *form;
   const std::pair<TMenuItem*, const char*> items[] = {
-      {&f.N2, "N2Click"},   {&f.N8, "N8Click"},   {&f.N10, "N10Click"}, {&f.N9, "N9Click"},
-      {&f.N14, "N14Click"}, {&f.N4, "N4Click"},   {&f.N3, "N3Click"},   {&f.N24, "N24Click"},
-      {&f.N19, "N19Click"}, {&f.N20, "N20Click"}, {&f.N21, "N21Click"}, {&f.N22, "N22Click"},
-      {&f.N23, "N23Click"}, {&f.N15, "N15Click"}, {&f.N16, "N16Click"}, {&f.N17, "N17Click"},
-      {&f.N5, "N5Click"},
+      {&f.N2, "N2Click"},   {&f.N8, "N8Click"},   {&f.N10, "N10Click"}, {&f.N9, "N9Click"},   {&f.N14, "N14Click"},
+      {&f.N4, "N4Click"},   {&f.N3, "N3Click"},   {&f.N24, "N24Click"}, {&f.N19, "N19Click"}, {&f.N20, "N20Click"},
+      {&f.N21, "N21Click"}, {&f.N22, "N22Click"}, {&f.N23, "N23Click"}, {&f.N15, "N15Click"}, {&f.N16, "N16Click"},
+      {&f.N17, "N17Click"}, {&f.N5, "N5Click"},
   };
   for (const auto& [item, name] : items) {
     handled.clear();
@@ -322,7 +320,8 @@ TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
     EXPECT_EQ(handled.size(), 2u) << c.handler;
     // A drag with the button down chooses the entry it ends on, once.
     const QRect r2 = c.view->visualRect(c.view->model()->index(1, 0));
-    QTest::mousePress(c.view->viewport(), Qt::LeftButton, {}, c.view->visualRect(c.view->model()->index(0, 0)).center());
+    QTest::mousePress(c.view->viewport(), Qt::LeftButton, {},
+                      c.view->visualRect(c.view->model()->index(0, 0)).center());
     QMouseEvent move(QEvent::MouseMove, QPointF(r2.center()), c.view->viewport()->mapToGlobal(QPointF(r2.center())),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(c.view->viewport(), &move);
@@ -334,10 +333,10 @@ TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {
     // The events of a real double click: press, release, double click, release.
     const QPointF at(c.view->visualRect(c.view->model()->index(0, 0)).center());
     const QPointF global = c.view->viewport()->mapToGlobal(at);
-    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                 std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
-                                 std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
-                                 std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+    for (auto [type, buttons] :
+         {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+          std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
+          std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
       QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
       QApplication::sendEvent(c.view->viewport(), &e);
     }

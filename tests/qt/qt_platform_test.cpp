@@ -42,10 +42,18 @@ TEST(QtDialogsTest, MessageBoxesHaveTheirKindButtonsAndAnswers) {
       title = b->windowTitle();
       buttons = b->standardButtons();
       switch (c.how) {
-        case ClickOk: b->button(QMessageBox::Ok)->click(); break;
-        case ClickCancel: b->button(QMessageBox::Cancel)->click(); break;
-        case Escape: QTest::keyClick(b, Qt::Key_Escape); break;
-        case CloseBox: b->close(); break;
+        case ClickOk:
+          b->button(QMessageBox::Ok)->click();
+          break;
+        case ClickCancel:
+          b->button(QMessageBox::Cancel)->click();
+          break;
+        case Escape:
+          QTest::keyClick(b, Qt::Key_Escape);
+          break;
+        case CloseBox:
+          b->close();
+          break;
       }
     });
     EXPECT_EQ(dialogs.MessageBox(c.kind, C("Удалить слово : кот ?"), c.buttons), c.answer);

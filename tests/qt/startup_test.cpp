@@ -12,7 +12,8 @@ TEST(NoWindowTextTest, NamesTheWindowSystemAndItsPackage) {
   const QString noX11 = QString::fromUtf8(kNoDisplayText);
   const QString lead = QStringLiteral("Фурба: окно игры не открыть - ");
   const QString noModule = QStringLiteral("Could not find the Qt platform plugin \"%1\" in \"\"");
-  const QString noScreen = QStringLiteral("Could not load the Qt platform plugin \"%1\" in \"\" even though it was found.");
+  const QString noScreen = QStringLiteral(
+      "Could not load the Qt platform plugin \"%1\" in \"\" even though it was found.");
   struct Case {
     const char* what;
     QStringList said;
@@ -34,7 +35,8 @@ TEST(NoWindowTextTest, NamesTheWindowSystemAndItsPackage) {
        {"Failed to create wl_display (No such file or directory)", noScreen.arg("wayland")},
        lead + "нет доступа к графическому экрану (WAYLAND_DISPLAY)."},
       {"Wayland, then no DISPLAY either", {noScreen.arg("wayland"), noScreen.arg("xcb")}, noX11},
-      {"another module that would not start", {noScreen.arg("eglfs")},
+      {"another module that would not start",
+       {noScreen.arg("eglfs")},
        lead + "графическая система «eglfs» не запустилась."},
   };
   for (const auto& c : cases) EXPECT_EQ(NoWindowText(c.said), c.line) << c.what;

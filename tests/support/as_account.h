@@ -82,7 +82,8 @@ inline unsigned ClaimIdBlock() {
     // Claimed first, looked at then: a block another run has just claimed is
     // locked, and one it ran processes under shows them. A lock on a file
     // its owner has removed on its way out is no claim.
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::lstat(lock.c_str(), &named) != 0 ||
         held.st_ino != named.st_ino || held.st_dev != named.st_dev || IdsNamed(first, kIdBlock) ||
         AnyProcessHasUid(first, kIdBlock)) {

@@ -50,8 +50,7 @@ BoxAnswer FakeDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButt
   return a;
 }
 
-bool FakeDialogs::InputBox(const std::string& caption, const std::string& prompt, std::string& text,
-                           bool masked) {
+bool FakeDialogs::InputBox(const std::string& caption, const std::string& prompt, std::string& text, bool masked) {
   ShownBox b;
   b.what = ShownBox::Input;
   b.text = U(caption);
@@ -146,11 +145,9 @@ TempDir::~TempDir() {
   // Give back write permission that a test may have taken away, then remove.
   for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   }
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(dir_, ec);
 }
 
@@ -178,9 +175,7 @@ std::vector<std::string> TempDir::ReadWords(const std::string& name) const {
   return Game::Items(list);
 }
 
-bool TempDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(path() + name);
-}
+bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(path() + name); }
 
 std::vector<std::string> TempDir::Files() const {
   std::vector<std::string> out;
@@ -198,14 +193,12 @@ Game::Game(bool withMedia) {
   dialogs.hourglass = &cursor.busy;
   if (withMedia) {
     // The fake players read nothing, so the files need only exist.
-    for (const char* n : {"Enter.wav", "Exit.wav", "Victoria.wav", "AblBla.wav", "Toilet.wav", "Roar.wav",
-                          "canon.mid", "gmanutcr.mid", "gmarag.mid", "gmconcer.mid", "gmmviol.mid",
-                          "gmviolin.mid"}) {
+    for (const char* n : {"Enter.wav", "Exit.wav", "Victoria.wav", "AblBla.wav", "Toilet.wav", "Roar.wav", "canon.mid",
+                          "gmanutcr.mid", "gmarag.mid", "gmconcer.mid", "gmmviol.mid", "gmviolin.mid"}) {
       dir.Write(n, "x");
     }
   }
-  platform = std::make_unique<Platform>(
-      Platform{dialogs, beeper, effects, music, ticks, timer, cursor, dir.path()});
+  platform = std::make_unique<Platform>(Platform{dialogs, beeper, effects, music, ticks, timer, cursor, dir.path()});
 }
 
 TForm1& Game::Start(FileOps* ops) {

@@ -52,8 +52,7 @@ class FakeDialogs : public Dialogs {
   const bool* hourglass = nullptr;
 
   BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) override;
-  bool InputBox(const std::string& caption, const std::string& prompt, std::string& text,
-                bool masked) override;
+  bool InputBox(const std::string& caption, const std::string& prompt, std::string& text, bool masked) override;
   bool ShowEditor(WordEditor& editor) override;
   void ShowAbout() override;
 

@@ -60,7 +60,9 @@ class FaultOps : public FileOps {
     if (r) Leave(c);
     return r;
   }
-  FileResult Sync(int fd) override { return Simple({"sync", fileOf_[fd]}, [&] { return real().Sync(fd); }); }
+  FileResult Sync(int fd) override {
+    return Simple({"sync", fileOf_[fd]}, [&] { return real().Sync(fd); });
+  }
   FileResult Close(int fd) override {
     const FsCall c{"close", fileOf_[fd]};
     fileOf_.erase(fd);

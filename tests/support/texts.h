@@ -16,7 +16,8 @@ inline std::string ReadFailed(const std::string& path, const std::string& reason
 }
 // A save refused over a list whose file could not be read.
 inline std::string NotRead(const std::string& path) {
-  return "Файл " + path + " Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то "
+  return "Файл " + path +
+         " Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то "
          "пропадут все слова, что в нем есть ! Файл остался как был.";
 }
 // The question before a save over a file another program changed since.
