@@ -5,7 +5,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure asan fuzz tidy bench install package clean
+.PHONY: run test build deps configure asan fuzz tidy format bench install package clean
 
 deps:
 	@bash scripts/install-deps
@@ -37,6 +37,10 @@ fuzz: deps
 # clang-tidy over src/ with the checks in .clang-tidy; fails on any finding.
 tidy: build
 	@bash scripts/run-clang-tidy $(BUILD)
+
+# Formats every C++ file with .clang-format (CI checks it: scripts/check-format).
+format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 bench: build
 	$(BUILD)/bench/furba_bench
