@@ -95,6 +95,25 @@ e2e_start_x() {
   /usr/bin/python3 "$E2E_LIB_DIR/xkeys.py" bind || { echo "FAIL: the Russian letters could not be bound"; exit 1; }
 }
 
+# e2e_menu_item WHAT KEY...: opens the menu bar's first menu, presses the keys
+# (one at a time), takes a screenshot (menu-WHAT) and runs the item reached.
+e2e_menu_item() {
+  local what=$1 deadline menu="" w k
+  shift
+  xdotool key alt
+  sleep 0.2
+  xdotool key Down
+  deadline=$(( $(e2e_now) + 5000 ))
+  while [ -z "$menu" ]; do
+    for w in $(e2e_windows); do [ "$w" != "$MAIN_WIN" ] && menu=$w; done
+    [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "the menu for $what did not open"
+    sleep 0.02
+  done
+  for k in "$@"; do xdotool key "$k"; sleep 0.1; done
+  echo "screenshot menu-$what: $(e2e_shot "menu-$what")"
+  xdotool key Return
+}
+
 # e2e_type TEXT: types TEXT where the keyboard is. xdotool's own typing binds
 # each Russian letter for one press only, and a busy game loses some of them.
 e2e_type() { /usr/bin/python3 "$E2E_LIB_DIR/xkeys.py" type "$1"; }

@@ -58,28 +58,9 @@ e2e_click 100 300
 e2e_wait_focus "$MAIN_WIN" "the clicked main window"
 keep 01-start
 
-# menu_item WHAT KEY...: opens the menu bar's first menu, presses the keys
-# (one at a time) and runs the item reached.
-menu_item() {
-  local what=$1 deadline menu="" w k
-  shift
-  xdotool key alt
-  sleep 0.2
-  xdotool key Down
-  deadline=$(( $(e2e_now) + 5000 ))
-  while [ -z "$menu" ]; do
-    for w in $(e2e_windows); do [ "$w" != "$MAIN_WIN" ] && menu=$w; done
-    [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "the menu for $what did not open"
-    sleep 0.02
-  done
-  for k in "$@"; do xdotool key "$k"; sleep 0.1; done
-  keep "menu-$what"
-  xdotool key Return
-}
-
 # "АвтоДополнение Словаря Программы": the Настройка menu (two to the right),
 # its seventh item; then the password.
-menu_item auto-extension Right Right Down Down Down Down Down Down
+e2e_menu_item auto-extension Right Right Down Down Down Down Down Down
 e2e_wait_box "password"
 e2e_type 'kolbex'
 xdotool key Return
@@ -102,7 +83,7 @@ e2e_wait_box_gone "verdict"
 
 # The awards: the question, then the refusal.
 # (The last item of the Игра menu, reached by going round.)
-menu_item awards Up
+e2e_menu_item awards Up
 e2e_wait_box "awards question"
 keep 03-awards-question
 question=$BOX

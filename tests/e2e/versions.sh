@@ -45,26 +45,8 @@ keep() { echo "screenshot $1: $(e2e_shot "$1")"; }
 e2e_click 100 300
 e2e_wait_focus "$MAIN_WIN" "the clicked main window"
 
-# menu_item WHAT KEY...: opens the menu bar's first menu, presses the keys
-# (one at a time) and runs the item reached.
-menu_item() {
-  local what=$1 deadline menu="" w k
-  shift
-  xdotool key alt
-  sleep 0.2
-  xdotool key Down
-  deadline=$(( $(e2e_now) + 5000 ))
-  while [ -z "$menu" ]; do
-    for w in $(e2e_windows); do [ "$w" != "$MAIN_WIN" ] && menu=$w; done
-    [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "the menu for $what did not open"
-    sleep 0.02
-  done
-  for k in "$@"; do xdotool key "$k"; sleep 0.1; done
-  xdotool key Return
-}
-
 # "АвтоДополнение Словаря Программы", then the password.
-menu_item auto-extension Right Right Down Down Down Down Down Down
+e2e_menu_item auto-extension Right Right Down Down Down Down Down Down
 e2e_wait_box "password"
 e2e_type 'kolbex'
 xdotool key Return
@@ -97,7 +79,7 @@ xdotool key F6
 sleep 0.2
 
 # The awards: the last item of the Игра menu, reached by going round.
-menu_item awards Up
+e2e_menu_item awards Up
 e2e_wait_box "awards question"
 keep 02-awards-question
 xdotool key Return
