@@ -262,8 +262,8 @@ TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* b
   }
   if (now != FileVersions::Now::Changed) return Over::Go;
   // Another program's words: the player decides, and keeping the file is the
-  // answer that loses nothing.
-  if (busy) busy->Done();
+  // answer that loses nothing. The box lifts the hourglass while it waits, and
+  // a long operation goes on under it after OK.
   Beep(kBeepQuestion);
   const std::string question =
       W("Файл ") + PathToCp1251(path) +

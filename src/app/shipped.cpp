@@ -24,12 +24,19 @@ void TForm1::AddShippedWords() {
 int TForm1::AddShippedWordsTo(std::string_view name, bool sorted) {
   const std::vector<std::string> shipped = ShippedNames(ProgramDir);
   if (std::find(shipped.begin(), shipped.end(), name) == shipped.end()) return 0;
+  // Every start but the first after an upgrade: the copy is the shipped file,
+  // and no list needs to be parsed.
+  const std::string copyPath = PathOf(SeededCopyName(name));
+  std::string shippedBytes, copyBytes;
+  if (ReadFileBytes(ProgramDir + std::string(name), shippedBytes, fileOps_) &&
+      ReadFileBytes(copyPath, copyBytes, fileOps_) && shippedBytes == copyBytes) {
+    return 0;
+  }
   WordList now;
   if (!LoadWordList(now, ProgramDir + std::string(name), fileOps_) || now.source.read != ListSource::Read::Whole) {
     return -1;
   }
   // What the folder was seeded from: its copy, or, without one, 1.0's list.
-  const std::string copyPath = PathOf(SeededCopyName(name));
   WordList before;
   if (!LoadWordList(before, copyPath, fileOps_)) return -1;
   if (before.source.read == ListSource::Read::Missing && !LoadFirstReleaseList(ProgramDir, name, before, fileOps_)) {
@@ -48,9 +55,7 @@ int TForm1::AddShippedWordsTo(std::string_view name, bool sorted) {
   }
   // The copy follows the shipped list, through the same save as every list,
   // so the next start finds nothing new.
-  WordList copy = std::move(now);
-  copy.source = before.source;
-  if (!SaveList(copy, copyPath)) return -1;
+  if (!SaveList(now, copyPath)) return -1;
   return static_cast<int>(fresh.size());
 }
 
