@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "dictionaries.h"
+#include "store/files.h"
 #include "support/fakes.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::bench {
 namespace {

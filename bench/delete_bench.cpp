@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "store/files.h"
 #include "support/fakes.h"
 #include "words/cp1251.h"
-#include "words/wordfile.h"
 
 namespace furba::bench {
 namespace {

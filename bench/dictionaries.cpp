@@ -10,9 +10,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "store/files.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 #include "words/wordlist.h"
 
 namespace furba::bench {

@@ -8,8 +8,8 @@
 
 #include "dictionaries.h"
 #include "lists/editor.h"
+#include "store/files.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dictionaries.h"
-#include "words/wordfile.h"
+#include "store/files.h"
 #include "words/wordlist.h"
 
 namespace furba::bench {

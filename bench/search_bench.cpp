@@ -20,10 +20,10 @@
 #include <unordered_set>
 
 #include "dictionaries.h"
+#include "store/files.h"
 #include "support/fakes.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::bench {
 namespace {

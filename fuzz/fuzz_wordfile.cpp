@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "check.h"
+#include "store/files.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 #include "words/wordlist.h"
 
 namespace furba {

@@ -15,8 +15,8 @@
 #include "qt/editor_dialog.h"
 #include "qt/list_view.h"
 #include "qt/qt_platform.h"
+#include "store/files.h"
 #include "words/cp1251.h"
-#include "words/wordfile.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include "app/reports.h"
+#include "store/files.h"
+#include "store/leftovers.h"
+#include "store/renumber.h"
+#include "store/versions.h"
 #include "words/cp1251.h"
-#include "words/leftovers.h"
-#include "words/renumber.h"
 #include "words/text.h"
-#include "words/versions.h"
-#include "words/wordfile.h"
 
 namespace furba {
 

@@ -22,13 +22,13 @@
 #include "lists/editor.h"
 #include "lists/password.h"
 #include "platform/busy_cursor.h"
-#include "platform/folders.h"
 #include "platform/models.h"
 #include "platform/platform.h"
+#include "store/fileops.h"
+#include "store/folder_lock.h"
+#include "store/folders.h"
+#include "store/versions.h"
 #include "words/cp1251.h"
-#include "words/fileops.h"
-#include "words/folder_lock.h"
-#include "words/versions.h"
 #include "words/wordlist.h"
 
 namespace furba {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/reports.h"
 
-#include "words/wordfile.h"
+#include "store/files.h"
 
 namespace furba {
 

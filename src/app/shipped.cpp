@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A newer version's shipped words reach the player's own folder.
-#include "platform/shipped.h"
+#include "store/shipped.h"
 
 #include <algorithm>
 
 #include "app/form1.h"
+#include "store/files.h"
 #include "words/cp1251.h"
-#include "words/wordfile.h"
 
 namespace furba {
 

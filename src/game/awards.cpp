@@ -8,10 +8,10 @@
 
 #include "app/form1.h"
 #include "game/common.h"
+#include "store/files.h"
+#include "store/versions.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/versions.h"
-#include "words/wordfile.h"
 
 namespace furba {
 

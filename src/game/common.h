@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/files.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 #include "words/wordlist.h"
 
 namespace furba {

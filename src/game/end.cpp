@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "store/files.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba {
 

@@ -7,9 +7,9 @@
 
 #include "app/form1.h"
 #include "game/common.h"
+#include "store/files.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "store/files.h"
+#include "store/renumber.h"
+#include "store/versions.h"
 #include "words/cp1251.h"
-#include "words/renumber.h"
 #include "words/text.h"
-#include "words/versions.h"
-#include "words/wordfile.h"
 
 namespace furba {
 namespace {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the reference word, and where a click in ListProg goes.
 #include "app/form1.h"
+#include "store/files.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba {
 

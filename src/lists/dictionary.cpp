@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's dictionary: its editor, and switching its automatic extension.
 #include "app/form1.h"
+#include "store/files.h"
+#include "store/versions.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/versions.h"
-#include "words/wordfile.h"
 
 namespace furba {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/reports.h"
+#include "store/files.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba {
 namespace {

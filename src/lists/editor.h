@@ -9,9 +9,9 @@
 
 #include "platform/models.h"
 #include "platform/platform.h"
+#include "store/fileops.h"
+#include "store/versions.h"
 #include "words/cp1251.h"
-#include "words/fileops.h"
-#include "words/versions.h"
 
 namespace furba {
 

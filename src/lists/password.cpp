@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "store/files.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba {
 namespace {

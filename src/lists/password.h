@@ -10,7 +10,7 @@
 // Any other line, a second setting or a hash of another shape makes it damaged.
 #include <string>
 
-#include "words/fileops.h"
+#include "store/fileops.h"
 
 namespace furba {
 

@@ -8,7 +8,6 @@
 
 #include "app/form1.h"
 #include "audio/audio.h"
-#include "platform/folders.h"
 #include "platform/system_ticks.h"
 #include "qt/about_box.h"
 #include "qt/accessible.h"
@@ -19,6 +18,7 @@
 #include "qt/qt_platform.h"
 #include "qt/startup.h"
 #include "qt/text.h"
+#include "store/folders.h"
 
 int main() {
   using namespace furba;

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "lists/password.h"
-#include "platform/folders.h"
+#include "store/folders.h"
+#include "store/reasons.h"
 #include "words/cp1251.h"
-#include "words/reasons.h"
 #include "words/text.h"
 
 namespace {

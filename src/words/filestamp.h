@@ -2,7 +2,7 @@
 #pragma once
 // What a file was when the game last read or wrote it, and where a list's
 // entries came from. Whether a save may write over a file is decided by the
-// record of versions (words/versions.h); these say what a load found.
+// record of versions (store/versions.h); these say what a load found.
 #include <cstdint>
 #include <string>
 
@@ -22,9 +22,6 @@ struct FileStamp {
   int64_t ctimeNsec = 0;
   bool operator==(const FileStamp&) const = default;
 };
-
-// The stamp of whatever answers to path now (following symbolic links).
-FileStamp StampOf(const std::string& path);
 
 // The file a list was last read from or written to. A list made in memory
 // has none (an empty path).

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "words/text.h"
 
-#include "words/wordfile.h"
-
 namespace furba {
 
 std::string ShortString(std::string_view s) { return std::string(s.substr(0, kMaxWord)); }
@@ -40,8 +38,6 @@ int16_t CountChar(char c, std::string_view s) {
   for (char x : s) n = static_cast<int16_t>(n + (x == c ? 1 : 0));
   return n;
 }
-
-bool FileThere(const std::string& path) { return IsRegularFile(ResolveCase(path)); }
 
 std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
 

@@ -45,9 +45,6 @@ void LowerChar(char& c);
 void UpperWord(std::string& s);
 void LowerWord(std::string& s);
 int16_t CountChar(char c, std::string_view s);
-// True when an ordinary file (not a directory) exists at path. The last part of
-// the path is matched without regard to letter case.
-bool FileThere(const std::string& path);
 
 std::string Trimmed(std::string_view s);
 

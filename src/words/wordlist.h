@@ -69,7 +69,7 @@ class WordList {
   // The file the entries were last read from or written to, and what that
   // read found (missing, whole, failed). Copies of the list carry it along;
   // emptying or refilling the list leaves it as it is. Saves ask the record
-  // of versions (words/versions.h), not this.
+  // of versions (store/versions.h), not this.
   ListSource source;
 
  private:

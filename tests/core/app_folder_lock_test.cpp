@@ -14,10 +14,10 @@
 #include <iostream>
 #include <map>
 
+#include "store/folder_lock.h"
+#include "store/renumber.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
-#include "words/folder_lock.h"
-#include "words/renumber.h"
 
 namespace furba::test {
 namespace {

@@ -15,9 +15,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "store/leftovers.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
-#include "words/leftovers.h"
 
 namespace furba::test {
 namespace {

@@ -18,13 +18,13 @@
 
 #include "game_helpers.h"
 #include "lists/password.h"
-#include "platform/folders.h"
-#include "platform/shipped.h"
+#include "store/files.h"
+#include "store/folders.h"
+#include "store/shipped.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 #include "words/cp1251.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -2,9 +2,9 @@
 // The word files that ship with the game.
 #include <gtest/gtest.h>
 
+#include "store/files.h"
 #include "support/fakes.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "store/files.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

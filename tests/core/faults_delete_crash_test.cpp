@@ -17,10 +17,10 @@
 #include <optional>
 #include <sstream>
 
+#include "store/files.h"
+#include "store/renumber.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
-#include "words/renumber.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

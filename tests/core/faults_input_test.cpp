@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/lists_trace.h"
+#include "store/files.h"
 #include "support/fakes.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

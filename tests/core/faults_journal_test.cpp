@@ -10,9 +10,9 @@
 
 #include <map>
 
+#include "store/files.h"
+#include "store/renumber.h"
 #include "support/fakes.h"
-#include "words/renumber.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -18,12 +18,12 @@
 
 #include "core/game_helpers.h"
 #include "lists/password.h"
+#include "store/files.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
 #include "support/texts.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -28,11 +28,11 @@
 #include <sstream>
 #include <thread>
 
+#include "store/files.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
 #include "support/texts.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

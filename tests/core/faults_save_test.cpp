@@ -18,11 +18,11 @@
 #include <map>
 #include <sstream>
 
+#include "store/files.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
 #include "support/texts.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -8,11 +8,11 @@
 #include <random>
 
 #include "game_helpers.h"
+#include "store/files.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
 #include "support/texts.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

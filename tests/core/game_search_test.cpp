@@ -10,9 +10,9 @@
 
 #include "game/wordindex.h"
 #include "game_helpers.h"
+#include "store/files.h"
 #include "support/fakes.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "game_helpers.h"
+#include "store/files.h"
 #include "support/fakes.h"
 #include "support/texts.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

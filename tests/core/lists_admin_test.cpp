@@ -10,10 +10,10 @@
 #include <map>
 
 #include "core/lists_trace.h"
+#include "store/files.h"
+#include "store/renumber.h"
 #include "support/fakes.h"
 #include "support/texts.h"
-#include "words/renumber.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

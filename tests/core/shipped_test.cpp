@@ -2,7 +2,7 @@
 // A shared installation keeps every account's files in its own folder, root's
 // too; the folder is seeded from the shipped files only, and a later version's
 // new words reach it without taking any of the player's.
-#include "platform/shipped.h"
+#include "store/shipped.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "game_helpers.h"
+#include "store/files.h"
 #include "support/fakes.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -17,10 +17,10 @@
 #include <optional>
 #include <random>
 
+#include "store/files.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 
+#include "store/files.h"
+#include "store/renumber.h"
 #include "support/fakes.h"
-#include "words/renumber.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

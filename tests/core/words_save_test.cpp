@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include "store/files.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

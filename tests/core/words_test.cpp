@@ -2,11 +2,11 @@
 // Text rules, collation and the word-file format.
 #include <gtest/gtest.h>
 
+#include "store/files.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "store/files.h"
+#include "store/versions.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
-#include "words/versions.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "qt/editor_dialog.h"
 #include "qt/list_view.h"
 #include "qt_support.h"
+#include "store/files.h"
 #include "words/cp1251.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <random>
 #include <sstream>
 
+#include "store/files.h"
 #include "words/cp1251.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba::test {
 

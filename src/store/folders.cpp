@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/folders.h"
+#include "store/folders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/shipped.h"
-#include "words/leftovers.h"
+#include "store/files.h"
+#include "store/leftovers.h"
+#include "store/shipped.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "words/leftovers.h"
+#include "store/leftovers.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "words/wordfile.h"
+#include "store/files.h"
 
 namespace furba {
 namespace {

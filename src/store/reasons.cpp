@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "words/reasons.h"
+#include "store/reasons.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
+#include "store/files.h"
 #include "words/cp1251.h"
-#include "words/wordfile.h"
 
 namespace furba {
 namespace {

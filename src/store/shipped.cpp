@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/shipped.h"
+#include "store/shipped.h"
 
 #include <sodium.h>
 
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "store/files.h"
 #include "words/text.h"
-#include "words/wordfile.h"
 
 namespace furba {
 namespace {

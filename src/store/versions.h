@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "words/fileops.h"
+#include "store/fileops.h"
 
 namespace furba {
 

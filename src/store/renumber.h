@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "words/fileops.h"
-#include "words/wordfile.h"
+#include "store/fileops.h"
+#include "store/files.h"
 
 namespace furba {
 

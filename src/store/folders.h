@@ -6,7 +6,7 @@
 //   - the program folder, for a build or a per-user installation, when this
 //     account may write it;
 //   - otherwise, and always for an installation shared by every account (its
-//     program folder carries the mark, see platform/shipped.h), the player's
+//     program folder carries the mark, see store/shipped.h), the player's
 //     own folder, $XDG_DATA_HOME/furba, by default ~/.local/share/furba. It is
 //     made at its first use (mode 0700) and seeded with copies of the word
 //     files the build shipped (its list of them, never whatever lies in the
@@ -14,7 +14,7 @@
 // Sounds and music are always read from the program folder.
 #include <string>
 
-#include "words/fileops.h"
+#include "store/fileops.h"
 
 namespace furba {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "words/renumber.h"
+#include "store/renumber.h"
 
 #include <dirent.h>
 #include <sodium.h>
@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "words/wordfile.h"
+#include "store/files.h"
 
 namespace furba {
 namespace {

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "words/fileops.h"
-#include "words/wordfile.h"
+#include "store/fileops.h"
+#include "store/files.h"
 #include "words/wordlist.h"
 
 namespace furba {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "words/versions.h"
+#include "store/versions.h"
 
 #include <sodium.h>
 
 #include <cerrno>
 
-#include "words/wordfile.h"
+#include "store/files.h"
 
 namespace furba {
 
