@@ -302,14 +302,14 @@ TForm1::Over TForm1::SaveListAs(WordList& list, const std::string& path, SaveOf 
     return Over::Refused;
   }
   if (const Over over = WriteOver(path, of, busy); over != Over::Go) return over;
-  const std::string bytes = WordFileBytes(list);
-  if (const FileResult r = SaveFileAtomic(bytes, path, fileOps_); !r) {
+  std::string digest;
+  if (const FileResult r = SaveFileAtomic(WordFileBytes(list), path, fileOps_, FileAccess::Plain, &digest); !r) {
     if (busy) busy->Done();
     ReportError(W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
                 W("). Прежнее содержимое файла не тронуто."));
     return Over::Refused;
   }
-  versions_.Wrote(path, bytes);
+  versions_.Wrote(path, std::move(digest));
   list.source = ListSource{path, ListSource::Read::Whole, StampOf(path), 0};
   return Over::Go;
 }

@@ -46,10 +46,10 @@ bool TForm1::LoadStoredList(LastGame& game, BusyCursor& busy) {
     Beep(kBeepCriticalStop);
     return Awaited([&] { Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!")); }).has_value();
   }
-  std::string bytes;
+  std::string bytes, digest;
   FileStamp stamp;
-  const FileResult r = ReadFileBytes(path, bytes, fileOps_, &stamp);
-  versions_.Read(path, r, bytes, stamp);
+  const FileResult r = ReadFileBytes(path, bytes, fileOps_, &stamp, &digest);
+  versions_.Read(path, r, std::move(digest), stamp);
   if (!r) return ReadFailureStopsStart(busy, path, r.error);
   if (const FileVersion* read = versions_.Known(path)) game.storedDigest = read->digest;
   try {

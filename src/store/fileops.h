@@ -15,6 +15,8 @@
 
 namespace furba {
 
+class ContentHash;
+
 // Outcome of a file operation; `error` is errno (0 = fine).
 struct FileResult {
   int error = 0;
@@ -50,7 +52,11 @@ class FileOps {
   // read. The open never blocks (O_NONBLOCK): a FIFO, a device or a socket
   // is read as missing, ENOENT, and only its stamp is given; a folder cannot
   // be read, EISDIR. May throw std::bad_alloc for a file too big for memory.
-  virtual FileResult ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp);
+  // With `hash`, every piece read is hashed as it comes in.
+  virtual FileResult ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp, ContentHash* hash);
+  FileResult ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
+    return ReadWhole(path, bytes, stamp, nullptr);
+  }
 };
 
 // The real file system.

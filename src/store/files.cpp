@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "store/reasons.h"
@@ -186,7 +187,7 @@ FileStamp StampOf(const std::string& path) {
   return ::stat(ResolveCase(path).c_str(), &st) == 0 ? StampOfStat(st) : FileStamp{};
 }
 
-FileResult FileOps::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
+FileResult FileOps::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp, ContentHash* hash) {
   bytes.clear();
   stamp = {};
   // What is no regular file is not even opened (a device may do something on
@@ -215,6 +216,7 @@ FileResult FileOps::ReadWhole(const std::string& path, std::string& bytes, FileS
     }
     if (n == 0) return {};
     bytes.append(buf, static_cast<size_t>(n));
+    if (hash) hash->Update(buf, static_cast<size_t>(n));
   }
 }
 
@@ -294,11 +296,15 @@ std::string RegularFileAt(const std::string& path) {
   return regular ? found : std::string();
 }
 
-FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& ops, FileStamp* stamp) {
+FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& ops, FileStamp* stamp,
+                         std::string* digest) {
   FileStamp seen;
   FileResult r;
   try {
-    r = ops.ReadWhole(ResolveCase(path), bytes, seen);
+    std::optional<ContentHash> hash;
+    if (digest) hash.emplace();
+    r = ops.ReadWhole(ResolveCase(path), bytes, seen, hash ? &*hash : nullptr);
+    if (digest) *digest = r ? hash->Digest() : std::string();
   } catch (const std::bad_alloc&) {
     r = FileResult{ENOMEM};
   }
@@ -311,9 +317,9 @@ FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops, F
   list.Clear();
   ListSource source;
   source.path = path;
-  std::string bytes;
-  FileResult r = ReadFileBytes(path, bytes, ops, &source.stamp);
-  if (versions) versions->Read(path, r, bytes, source.stamp);
+  std::string bytes, digest;
+  FileResult r = ReadFileBytes(path, bytes, ops, &source.stamp, versions ? &digest : nullptr);
+  if (versions) versions->Read(path, r, std::move(digest), source.stamp);
   if (r) {
     try {
       ParseWordFile(std::move(bytes), list);
@@ -333,7 +339,8 @@ FileResult LoadWordList(WordList& list, const std::string& path, FileOps& ops, F
   return r;
 }
 
-FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops, FileAccess access) {
+FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops, FileAccess access,
+                          std::string* digest) {
   std::string target;
   if (const FileResult r = FollowLinks(ResolveCase(path), target); !r) return r;
   const std::string dir = DirOf(target);
@@ -354,6 +361,8 @@ FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, Fil
   };
   if (const FileResult r = SetOwnerAndMode(ops, fd, exists ? &st : nullptr, access); !r) return fail(r, true);
   constexpr size_t kChunk = 1 << 16;
+  std::optional<ContentHash> hash;
+  if (digest) hash.emplace();
   size_t done = 0;
   while (done < bytes.size()) {
     size_t n = 0;
@@ -361,12 +370,14 @@ FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, Fil
       return fail(r, true);
     }
     if (n == 0) return fail(FileResult{EIO}, true);
+    if (hash) hash->Update(bytes.data() + done, n);
     done += n;
   }
   if (const FileResult r = ops.Sync(fd); !r) return fail(r, true);
   if (const FileResult r = ops.Close(fd); !r) return fail(r, false);
   if (const FileResult r = ops.Rename(tmp, target); !r) return fail(r, false);
   ops.SyncDir(dir);
+  if (digest) *digest = hash->Digest();
   return {};
 }
 

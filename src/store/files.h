@@ -47,8 +47,9 @@ bool HasNoWriteBits(const std::string& path);
 // Reads a whole file (its name matched without regard to letter case). A
 // missing file, or a FIFO, a device or a socket in its place, gives ENOENT; a
 // folder in its place EISDIR; memory running out ENOMEM. Never throws.
+// `digest`, if given, gets the bytes' ContentDigest, hashed as they are read.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes, FileOps& ops = RealFileOps(),
-                         FileStamp* stamp = nullptr);
+                         FileStamp* stamp = nullptr, std::string* digest = nullptr);
 
 // Empties the list and reads the file's lines into it (lines end at CR LF, LF or
 // CR; a last line without an end counts; byte 26 ends the text; lines are cut to
@@ -81,7 +82,8 @@ enum class FileAccess { Plain, OwnerOnly };
 // write: not one of another account in a shared folder with the sticky bit.
 FileResult SaveWordList(const WordList& list, const std::string& path, FileOps& ops = RealFileOps());
 // The same for raw bytes (used for files that are not word lists).
+// `digest`, if given, gets the bytes' ContentDigest, hashed as they are written.
 FileResult SaveFileAtomic(const std::string& bytes, const std::string& path, FileOps& ops = RealFileOps(),
-                          FileAccess access = FileAccess::Plain);
+                          FileAccess access = FileAccess::Plain, std::string* digest = nullptr);
 
 }  // namespace furba

@@ -1,25 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/versions.h"
 
-#include <sodium.h>
+#include <xxhash.h>
 
 #include <cerrno>
+#include <new>
 
 #include "store/files.h"
 
 namespace furba {
 
-std::string ContentDigest(std::string_view bytes) {
-  unsigned char out[crypto_generichash_BYTES];
-  crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0);
-  char hex[2 * sizeof out + 1];
-  sodium_bin2hex(hex, sizeof hex, out, sizeof out);
+namespace {
+
+std::string Hex(XXH128_hash_t h) {
+  XXH128_canonical_t c;
+  XXH128_canonicalFromHash(&c, h);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(2 * sizeof c.digest);
+  for (const unsigned char b : c.digest) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
   return hex;
 }
 
+}  // namespace
+
+std::string ContentDigest(std::string_view bytes) { return Hex(XXH3_128bits(bytes.data(), bytes.size())); }
+
+ContentHash::ContentHash() : state_(XXH3_createState()) {
+  if (state_ == nullptr) throw std::bad_alloc();
+  XXH3_128bits_reset(state_);
+}
+
+ContentHash::~ContentHash() { XXH3_freeState(state_); }
+
+void ContentHash::Update(const char* data, size_t size) { XXH3_128bits_update(state_, data, size); }
+
+std::string ContentHash::Digest() const { return Hex(XXH3_128bits_digest(state_)); }
+
 std::string FileVersions::Key(const std::string& path) { return DirOf(path) + NameKey(NameOf(path)); }
 
-void FileVersions::Read(const std::string& path, FileResult r, std::string_view bytes, const FileStamp& stamp) {
+void FileVersions::Read(const std::string& path, FileResult r, std::string digest, const FileStamp& stamp) {
   FileVersion v;
   v.stamp = stamp;
   if (r.error == ENOENT) {
@@ -29,15 +52,15 @@ void FileVersions::Read(const std::string& path, FileResult r, std::string_view 
     v.error = r.error;
   } else {
     v.kind = FileVersion::Kind::Whole;
-    v.digest = ContentDigest(bytes);
+    v.digest = std::move(digest);
   }
   known_[Key(path)] = std::move(v);
 }
 
-void FileVersions::Wrote(const std::string& path, std::string_view bytes) {
+void FileVersions::Wrote(const std::string& path, std::string digest) {
   FileVersion v;
   v.kind = FileVersion::Kind::Whole;
-  v.digest = ContentDigest(bytes);
+  v.digest = std::move(digest);
   v.stamp = StampOf(path);
   known_[Key(path)] = std::move(v);
 }
@@ -79,12 +102,12 @@ std::string FileVersions::DigestNow(const std::string& path, FileOps& ops, int* 
   }
   std::string bytes;
   FileStamp stamp;
-  const FileResult r = ReadFileBytes(path, bytes, ops, &stamp);
+  std::string digest;
+  const FileResult r = ReadFileBytes(path, bytes, ops, &stamp, &digest);
   if (!r) {
     if (error && r.error != ENOENT) *error = r.error;
     return {};
   }
-  std::string digest = ContentDigest(bytes);
   // The same bytes under a new stamp: the next look needs no read.
   if (it != known_.end() && it->second.kind == FileVersion::Kind::Whole && it->second.digest == digest) {
     it->second.stamp = stamp;

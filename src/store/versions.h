@@ -12,10 +12,32 @@
 
 #include "store/fileops.h"
 
+struct XXH3_state_s;
+using XXH3_state_t = XXH3_state_s;
+
 namespace furba {
 
-// A digest of a file's bytes (BLAKE2b, hex): equal digests, equal bytes.
+// A digest of a file's bytes (XXH3, 128 bits, hex): equal digests, equal
+// bytes, short of a collision no file the game meets comes near. It tells a
+// file another program changed from the one the game knows; nothing needs it
+// to resist a forger, who could write the file anyway.
 std::string ContentDigest(std::string_view bytes);
+
+// The same digest taken piece by piece, in the pass that reads or writes the
+// bytes, so that no second pass over a large file is needed.
+class ContentHash {
+ public:
+  ContentHash();
+  ~ContentHash();
+  ContentHash(const ContentHash&) = delete;
+  ContentHash& operator=(const ContentHash&) = delete;
+  void Update(const char* data, size_t size);
+  // The digest of everything given so far, as ContentDigest gives it.
+  std::string Digest() const;
+
+ private:
+  XXH3_state_t* state_;
+};
 
 struct FileVersion {
   enum class Kind {
@@ -32,10 +54,10 @@ struct FileVersion {
 class FileVersions {
  public:
   // After a read of path that gave r (ENOENT: no file) and, when it went,
-  // these bytes.
-  void Read(const std::string& path, FileResult r, std::string_view bytes, const FileStamp& stamp);
-  // After a save of these bytes to path.
-  void Wrote(const std::string& path, std::string_view bytes);
+  // bytes of this digest.
+  void Read(const std::string& path, FileResult r, std::string digest, const FileStamp& stamp);
+  // After a save of bytes of this digest to path.
+  void Wrote(const std::string& path, std::string digest);
   // The file was renamed: what was known of `from` is now known of `to`, and
   // nothing of `from`.
   void Moved(const std::string& from, const std::string& to);

@@ -70,7 +70,7 @@ TEST(FileVersions, OnlyOtherBytesAreAChange) {
        [](TempDir& d, FileVersions& v) {
          const std::string bytes = "\xCF\xB8\xF1\r\n";  // Пёс
          EXPECT_TRUE(SaveFileAtomic(bytes, d / "LWP1.txt"));
-         v.Wrote(d / "LWP1.txt", bytes);
+         v.Wrote(d / "LWP1.txt", ContentDigest(bytes));
          return d / "LWP1.txt";
        },
        Now::Same},
@@ -177,6 +177,27 @@ TEST(FileVersions, AFailedReadIsNeverWrittenOverUntilReadWhole) {
   EXPECT_EQ(versions.Compare(d / "Library.txt", RealFileOps()), Now::Changed);
   ASSERT_TRUE(LoadWordList(list, d / "Library.txt", RealFileOps(), &versions));
   EXPECT_EQ(versions.Compare(d / "Library.txt", RealFileOps()), Now::Same);
+}
+
+// The digest a read or a save takes as the bytes pass is the digest of the
+// whole: across the pieces of a large file, for an empty one, and it tells
+// one changed byte.
+TEST(FileVersions, DigestsTakenInPassingAreThoseOfTheWholeFile) {
+  TempDir d;
+  std::string big(200'000, '\xC0');  // more than one piece of a read or a write
+  for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('A' + i % 26);
+  for (const std::string& bytes : {std::string(), kWords, big}) {
+    std::string written, read, back;
+    ASSERT_TRUE(SaveFileAtomic(bytes, d / "Library.txt", RealFileOps(), FileAccess::Plain, &written));
+    ASSERT_TRUE(ReadFileBytes(d / "Library.txt", back, RealFileOps(), nullptr, &read));
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(written, ContentDigest(bytes)) << bytes.size() << " bytes";
+    EXPECT_EQ(read, ContentDigest(bytes)) << bytes.size() << " bytes";
+  }
+  std::string other = big;
+  other[150'000] ^= 1;
+  EXPECT_NE(ContentDigest(other), ContentDigest(big));
+  EXPECT_NE(ContentDigest(""), ContentDigest(std::string(1, '\0')));
 }
 
 }  // namespace

@@ -91,11 +91,12 @@ class FaultOps : public FileOps {
   }
 
   // A read of a whole word file ("read", its name).
-  FileResult ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) override {
+  using FileOps::ReadWhole;
+  FileResult ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp, ContentHash* hash) override {
     const FsCall c{"read", NameOf(path)};
     if (const int e = Enter(c)) return FileResult{e};
     if (outOfMemory && outOfMemory(c)) throw std::bad_alloc();
-    const FileResult r = real().ReadWhole(path, bytes, stamp);
+    const FileResult r = real().ReadWhole(path, bytes, stamp, hash);
     if (r) Leave(c);
     return r;
   }
