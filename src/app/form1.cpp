@@ -194,7 +194,7 @@ bool TForm1::TakeDataFolder() {
 void TForm1::RemoveLeftovers() {
   // Only while this game holds the folder: no other game is saving there.
   if (!folderLock_.Held()) return;
-  RemoveSaveLeftovers(DataDir, {"ListWord.txt", "Library.txt", PasswordStore::kFileName, kRenumberJournal});
+  RemoveSaveLeftovers(DataDir);
   if (dataFolder_.own) RemoveSeedLeftovers(DirOf(DataDir.substr(0, DataDir.size() - 1)));
 }
 

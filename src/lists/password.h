@@ -11,13 +11,14 @@
 #include <string>
 
 #include "store/fileops.h"
+#include "store/names.h"
 
 namespace furba {
 
 class PasswordStore {
  public:
   // The settings file's name in the program folder.
-  static constexpr const char* kFileName = "furba-password.conf";
+  static constexpr const char* kFileName = kPasswordFileName;
   static constexpr const char* kDefault = "kolbex";
   static constexpr const char* kKey = "edit-password";
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "store/files.h"
+#include "store/names.h"
 
 namespace furba {
 namespace {
@@ -46,19 +47,6 @@ bool OwnedAs(int dirFd, const std::string& name, mode_t kind) {
          st.st_uid == ::geteuid();
 }
 
-// The file a temporary name was made for: ".<file>.XXXXXX".
-bool IsSaveLeftover(const std::string& name, const std::vector<std::string>& ownNames) {
-  if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.' || !RandomTail(name, name.size() - 6)) {
-    return false;
-  }
-  const std::string file = name.substr(1, name.size() - 8);
-  if (TemporaryPrefix(file) + name.substr(name.size() - 6) != name) return false;
-  char kind = 0;
-  if (ListFileNumber(file, kind) != 0) return true;
-  const std::string key = NameKey(file);
-  return std::any_of(ownNames.begin(), ownNames.end(), [&](const std::string& own) { return NameKey(own) == key; });
-}
-
 class DirFd {
  public:
   explicit DirFd(const std::string& dir)
@@ -78,12 +66,12 @@ class DirFd {
 
 }  // namespace
 
-std::vector<std::string> RemoveSaveLeftovers(const std::string& dir, const std::vector<std::string>& ownNames) {
+std::vector<std::string> RemoveSaveLeftovers(const std::string& dir) {
   std::vector<std::string> removed;
   const DirFd d(dir);
   if (d.get() < 0) return removed;
   for (const std::string& name : Names(d.get())) {
-    if (!IsSaveLeftover(name, ownNames) || !OwnedAs(d.get(), name, S_IFREG)) continue;
+    if (ParseName(name).kind != FileKind::Temporary || !OwnedAs(d.get(), name, S_IFREG)) continue;
     if (::unlinkat(d.get(), name.c_str(), 0) == 0) removed.push_back(name);
   }
   return removed;

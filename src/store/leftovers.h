@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "store/names.h"
+
 namespace furba {
 
-// Removes the temporary files of interrupted saves from dir: names that
-// TemporaryPrefix gives for one of `ownNames` or for an LWP or LWU file (any
-// letter case), followed by six letters or digits. Gives the names removed.
-std::vector<std::string> RemoveSaveLeftovers(const std::string& dir, const std::vector<std::string>& ownNames);
-
-// The start of the name of the folder a first start seeds before it takes the
-// player's folder's name; six letters or digits follow it.
-inline constexpr const char kSeedPrefix[] = ".furba-";
+// Removes the temporary files of interrupted saves from dir: the names
+// TemporaryPrefix gives, with their six letters or digits, for a file of a
+// kind the game keeps (store/names.h), shipped copies included. A name a
+// person gives a copy (".ListWord.txt.backup") is none of them. Gives the
+// names removed.
+std::vector<std::string> RemoveSaveLeftovers(const std::string& dir);
 
 // Removes, from dir, seeded folders that a first start left half made: folders
 // of kSeedPrefix's pattern of this account that no start is seeding now (a

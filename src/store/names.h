@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The names the game gives the files it keeps in the data folder.
+// The names the game gives the files it keeps in the data folder: one table
+// of the kinds of file, and the one parser of their names. Names are matched
+// without regard to letter case, as the game finds its files.
 #include <string>
+#include <string_view>
 
 namespace furba {
 
@@ -9,6 +12,48 @@ namespace furba {
 // the program's dictionary. One definition each: the whole program shares them.
 inline constexpr char kReferenceListName[] = "ListWord.txt";
 inline constexpr char kDictionaryName[] = "Library.txt";
+// The edit password's hash.
+inline constexpr char kPasswordFileName[] = "furba-password.conf";
+// The journal of a deletion of a reference word, there only while one is unsettled.
+inline constexpr char kRenumberJournal[] = "furba-delete.journal";
+// The copies of the shipped lists a player's folder was seeded from (or last
+// brought up to), and of the list of shipped files with their digests.
+inline constexpr char kShippedCopyPrefix[] = "furba-shipped-";
+inline constexpr char kShippedManifestCopy[] = "furba-shipped-manifest.list";
+
+// The infix of every temporary name the game makes, which no person types: a
+// save writes "." + name + kTemporaryInfix + six letters or digits beside the
+// file it replaces, and a first start seeds kSeedPrefix + six letters or
+// digits beside the player's folder.
+inline constexpr char kTemporaryInfix[] = "~furba-tmp~";
+inline constexpr char kSeedPrefix[] = ".furba~seed~";
+
+enum class FileKind {
+  Other,          // no name the game makes
+  ReferenceList,  // ListWord.txt
+  Dictionary,     // Library.txt
+  ProgramList,    // LWP<n>.txt
+  PlayerList,     // LWU<n>.txt
+  Password,       // furba-password.conf
+  Journal,        // furba-delete.journal
+  ShippedCopy,    // furba-shipped-ListWord.txt, furba-shipped-Library.txt, furba-shipped-manifest.list
+  Temporary,      // a save's temporary file for one of the kinds above
+};
+
+struct FileName {
+  FileKind kind = FileKind::Other;
+  int number = 0;  // n of LWP<n>.txt and LWU<n>.txt
+  // For a Temporary: the kind and number of the file it was made for.
+  FileKind of = FileKind::Other;
+  bool operator==(const FileName&) const = default;
+};
+
+// What a name in the data folder is. LWP<n>/LWU<n>: n in decimal, 1 or more,
+// without leading zeros, in any letter case; a temporary is
+// TemporaryPrefix(name) plus six letters or digits for a name of a kind above.
+FileName ParseName(std::string_view name);
+// LWP<n>.txt and LWU<n>.txt: the files of one reference word.
+inline bool IsWordFile(FileKind kind) { return kind == FileKind::ProgramList || kind == FileKind::PlayerList; }
 
 // "LWP" / "LWU" + n + ".txt": n in decimal without leading zeros.
 std::string ProgramListName(int n);

@@ -21,11 +21,9 @@
 
 #include "store/fileops.h"
 #include "store/files.h"
+#include "store/names.h"
 
 namespace furba {
-
-// The journal's name, in the folder of the word files.
-inline constexpr const char kRenumberJournal[] = "furba-delete.journal";
 
 // One planned move; names are last parts, in the folder.
 struct FileMove {

@@ -23,19 +23,10 @@ constexpr std::array kFirstRelease{
     FirstRelease{kDictionaryName, "7c2c01d7c50394a4a841f9240ea77b130e5907e11fb68fca21e1c02b8edad395"},
 };
 
-// "LWP" + a number without leading zeros + ".txt", as ProgramListName gives.
-bool IsProgramListName(std::string_view name) {
-  if (name.size() < 8 || name.substr(0, 3) != "LWP" || name.substr(name.size() - 4) != ".txt") return false;
-  const std::string_view digits = name.substr(3, name.size() - 7);
-  if (digits.size() > 9 || digits.front() == '0') return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
+// The word files a build may ship: the two lists and the program's lists.
 bool IsShippableName(std::string_view name) {
-  return name == kReferenceListName || name == kDictionaryName || IsProgramListName(name);
+  const FileKind kind = ParseName(name).kind;
+  return kind == FileKind::ReferenceList || kind == FileKind::Dictionary || kind == FileKind::ProgramList;
 }
 
 std::string WithSlash(const std::string& dir) { return dir.empty() || dir.back() == '/' ? dir : dir + "/"; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A first start killed while it seeded the player's folder leaves a folder
-// ".furba-XXXXXX" beside it. The next start removes it, when it is this
+// ".furba~seed~XXXXXX" beside it. The next start removes it, when it is this
 // account's, holds only plain files of this account, and no start is seeding
 // it now; anything else there stays.
 #include <fcntl.h>
@@ -36,25 +36,29 @@ TEST(Leftovers, HalfSeededFoldersBesideThePlayersFolder) {
     std::function<void(const std::string&)> fill;
     bool removed;
   } cases[] = {
-      {"a half-seeded folder", ".furba-a1B2c3",
+      {"a half-seeded folder", ".furba~seed~a1B2c3",
        [](const std::string& d) {
          WriteAt(d + "/ListWord.txt", "ПАРОХОД\r\n");
          WriteAt(d + "/Library.txt", std::string(1000, 'x'));
        },
        true},
-      {"an empty one", ".furba-Zz9Yy8", [](const std::string&) {}, true},
-      {"another account's", ".furba-q1q2q3",
+      {"an empty one", ".furba~seed~Zz9Yy8", [](const std::string&) {}, true},
+      {"another account's", ".furba~seed~q1q2q3",
        [](const std::string& d) { ASSERT_EQ(::chown(d.c_str(), 65533, 65533), 0); }, false},
-      {"with a folder in it", ".furba-w1w2w3",
+      {"with a folder in it", ".furba~seed~w1w2w3",
        [](const std::string& d) { ASSERT_EQ(::mkdir((d + "/x").c_str(), 0700), 0); }, false},
-      {"with another account's file in it", ".furba-e1e2e3",
+      {"with another account's file in it", ".furba~seed~e1e2e3",
        [](const std::string& d) {
          WriteAt(d + "/ListWord.txt", "x");
          ASSERT_EQ(::chown((d + "/ListWord.txt").c_str(), 65533, 65533), 0);
        },
        false},
-      {"not of the pattern", ".furba-a1B2c", [](const std::string&) {}, false},
-      {"not hidden", "furba-a1B2c3", [](const std::string&) {}, false},
+      {"not of the pattern", ".furba~seed~a1B2c", [](const std::string&) {}, false},
+      // A person's own folders beside the player's folder, however alike.
+      {"a backup", ".furba-backup", [](const std::string& d) { WriteAt(d + "/ListWord.txt", "x"); }, false},
+      {"a name of the older pattern", ".furba-a1B2c3", [](const std::string& d) { WriteAt(d + "/Library.txt", "x"); },
+       false},
+      {"not hidden", "furba~seed~a1B2c3", [](const std::string&) {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,14 +74,14 @@ TEST(Leftovers, HalfSeededFoldersBesideThePlayersFolder) {
     SCOPED_TRACE("a link to a half-seeded folder");
     TempDir base, elsewhere;
     elsewhere.Write("ListWord.txt", "x");
-    ASSERT_EQ(::symlink(elsewhere.path().c_str(), (base / ".furba-l1l2l3").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.path().c_str(), (base / ".furba~seed~l1l2l3").c_str()), 0);
     EXPECT_TRUE(RemoveSeedLeftovers(base.path()).empty());
     EXPECT_TRUE(elsewhere.Exists("ListWord.txt"));
   }
   {
     SCOPED_TRACE("a folder another start is seeding now");
     TempDir base;
-    const std::string folder = base / ".furba-s1s2s3";
+    const std::string folder = base / ".furba~seed~s1s2s3";
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     WriteAt(folder + "/ListWord.txt", "x");
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -100,7 +104,7 @@ TEST(Leftovers, TheStartInThePlayersFolderRemovesAHalfSeededOne) {
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0755), 0);  // the player may read it, not write it
   TempDir home;
   ASSERT_EQ(::chown(home.path().c_str(), kPlayer, kPlayerGroup), 0);
-  const std::string half = home / ".furba-k1L2m3";
+  const std::string half = home / ".furba~seed~k1L2m3";
   ASSERT_EQ(::mkdir(half.c_str(), 0700), 0);
   WriteAt(half + "/Library.txt", std::string(1 << 20, 'x'));
   ASSERT_EQ(::chown(half.c_str(), kPlayer, kPlayerGroup), 0);

@@ -194,7 +194,7 @@ TEST(FaultsCrash, KilledAtEveryCallOfASave) {
       ASSERT_EQ(left.size(), tempMade ? 1u : 0u);
       std::string leftBytes;
       if (tempMade) {
-        EXPECT_EQ(left[0].rfind("." + s.file + ".", 0), 0u) << left[0];
+        EXPECT_EQ(left[0].rfind(TemporaryPrefix(s.file), 0), 0u) << left[0];
         leftBytes = g.dir.Read(left[0]);
         EXPECT_EQ(newBytes.rfind(leftBytes, 0), 0u) << "the temporary file holds the start of the new one";
       }
@@ -224,23 +224,38 @@ TEST(FaultsCrash, TheNextStartRemovesOnlyLeftoversOfTheGamesOwnSaves) {
   Game g;
   WriteFolder(g);
   const std::string junk = C("Мусор\r\nиз прошлого\x1A");
-  const Strings removed = {
-      ".Library.txt.a1B2c3", ".library.TXT.zzzzzz",         ".ListWord.txt.Q9x8W7",        ".LWP1.txt.000000",
-      ".lwu12.TXT.AbCdEf",   ".furba-password.conf.x1Y2z3", ".furba-delete.journal.Q1w2E3"};
-  const Strings kept = {".LWP2.txt.deleted",    ".Library.txt.a1B2c",   ".Library.txt.a1B2c3d", ".Library.txt.a1-2c3",
-                        ".Notes.txt.a1B2c3",    ".LWP01.txt.a1B2c3",    "Library.txt.a1B2c3",   ".Library.txt..a1B2c3",
-                        ".ListWord.txt.S1s2S3", ".ListWord.txt.D1d2D3", ".ListWord.txt.L1l2L3"};
+  const std::string t = kTemporaryInfix;
+  const Strings removed = {".Library.txt" + t + "a1B2c3",
+                           ".library.TXT" + t + "zzzzzz",
+                           ".ListWord.txt" + t + "Q9x8W7",
+                           ".LWP1.txt" + t + "000000",
+                           ".lwu12.TXT" + t + "AbCdEf",
+                           ".furba-password.conf" + t + "x1Y2z3",
+                           ".furba-delete.journal" + t + "Q1w2E3",
+                           ".furba-shipped-Library.txt" + t + "k1K2k3",
+                           ".furba-shipped-manifest.list" + t + "m1M2m3"};
+  // Names a person gives copies, and names the pattern does not fit: a
+  // temporary of a file the game does not keep, of another account, a
+  // folder, a link.
+  const Strings kept = {".ListWord.txt.backup",         ".Library.txt.before",
+                        ".Library.txt.a1B2c3",          ".LWP1.txt.000000",
+                        ".LWP2.txt" + t + "deleted",    ".Library.txt" + t + "a1B2c",
+                        ".Library.txt" + t + "a1B2c3d", ".Library.txt" + t + "a1-2c3",
+                        ".Notes.txt" + t + "a1B2c3",    ".LWP01.txt" + t + "a1B2c3",
+                        "Library.txt" + t + "a1B2c3",   ".Library.txt." + t + "a1B2c3",
+                        ".ListWord.txt" + t + "S1s2S3", ".ListWord.txt" + t + "D1d2D3",
+                        ".ListWord.txt" + t + "L1l2L3"};
   for (const auto& name : removed) g.dir.Write(name, junk);
   for (const auto& name : kept) {
-    if (name == ".ListWord.txt.D1d2D3") {
+    if (name == ".ListWord.txt" + t + "D1d2D3") {
       ASSERT_EQ(::mkdir((g.dir / name).c_str(), 0700), 0);  // a folder
-    } else if (name == ".ListWord.txt.L1l2L3") {
+    } else if (name == ".ListWord.txt" + t + "L1l2L3") {
       ASSERT_EQ(::symlink("Library.txt", (g.dir / name).c_str()), 0);  // a link, to the dictionary
     } else {
       g.dir.Write(name, junk);
     }
   }
-  ASSERT_EQ(::chown((g.dir / ".ListWord.txt.S1s2S3").c_str(), 65533, 65533), 0);  // another account's
+  ASSERT_EQ(::chown((g.dir / (".ListWord.txt" + t + "S1s2S3")).c_str(), 65533, 65533), 0);  // another account's
   const std::string dictionary = g.dir.Read("Library.txt");
 
   TForm1& f = g.Start();
@@ -249,9 +264,9 @@ TEST(FaultsCrash, TheNextStartRemovesOnlyLeftoversOfTheGamesOwnSaves) {
     if (name[0] == '.') expected.push_back(name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Hidden(g.dir), expected);
-  EXPECT_TRUE(g.dir.Exists("Library.txt.a1B2c3"));
+  EXPECT_TRUE(g.dir.Exists("Library.txt" + t + "a1B2c3"));
   for (const auto& name : kept) {
-    if (name != ".ListWord.txt.D1d2D3" && name != ".ListWord.txt.L1l2L3") {
+    if (name != ".ListWord.txt" + t + "D1d2D3" && name != ".ListWord.txt" + t + "L1l2L3") {
       EXPECT_EQ(g.dir.Read(name), junk) << name;
     }
   }

@@ -43,8 +43,11 @@ class FaultOps : public FileOps {
   std::function<bool(const FsCall&)> outOfMemory;
 
   FileResult CreateTemp(const std::string& dir, const std::string& prefix, std::string& path, int& fd) override {
-    // The prefix of a save's temporary file is "." + name + ".".
-    const std::string file = prefix.size() > 2 ? prefix.substr(1, prefix.size() - 2) : prefix;
+    // The prefix of a save's temporary file is TemporaryPrefix(name).
+    const std::string infix = kTemporaryInfix;
+    const bool temporary = prefix.size() > infix.size() + 1 && prefix[0] == '.' &&
+                           prefix.compare(prefix.size() - infix.size(), infix.size(), infix) == 0;
+    const std::string file = temporary ? prefix.substr(1, prefix.size() - 1 - infix.size()) : prefix;
     if (const int e = Enter({"create", file})) return FileResult{e};
     const FileResult r = real().CreateTemp(dir, prefix, path, fd);
     if (r) {
