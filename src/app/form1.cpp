@@ -15,17 +15,16 @@
 namespace furba {
 
 TForm1::TForm1(Platform& platform, FileOps& fileOps)
-    : MP1(platform.effects),
+    : store_(platform.programDir, fileOps),
+      MP1(platform.effects),
       MP2(platform.music),
       Timer1(platform.timer),
-      DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps, &versions_),
-      DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps, &versions_),
+      DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps, &store_.versions()),
+      DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps, &store_.versions()),
       platform_(platform),
-      fileOps_(fileOps),
-      passwords_({}, fileOps),
-      dataFolder_(ChooseDataFolder(platform.programDir, DataEnv::Current())) {
+      passwords_({}, fileOps) {
   ProgramDir = platform.programDir;
-  DataDir = dataFolder_.dir;
+  DataDir = store_.dir();
   passwords_.SetProgramDir(DataDir);
 
   // Components as they are created, before FormCreate runs.
@@ -91,7 +90,7 @@ void TForm1::FormCreate() {
   LibraryPath = PathOf("Library.txt");
   ShowSettingCaptions();
 
-  if (dataFolder_.SavesAllowed()) {
+  if (store_.folder().SavesAllowed()) {
     RemoveLeftovers();
     RecoverDeletion();
   }
@@ -173,8 +172,8 @@ void TForm1::NoSoundFont() {
 bool TForm1::TakeDataFolder() {
   // One game per folder: a second one would write over the first one's files.
   // Where nothing is saved there is nothing to guard.
-  if (!dataFolder_.SavesAllowed()) return true;
-  switch (folderLock_.Take(DataDir)) {
+  if (!store_.folder().SavesAllowed()) return true;
+  switch (store_.Lock()) {
     case FolderLock::State::kHeld:
       return true;
     case FolderLock::State::kBusy:
@@ -185,7 +184,7 @@ bool TForm1::TakeDataFolder() {
     case FolderLock::State::kNone:
       break;
   }
-  ReportError(W("Не удалось запереть папку ") + PathToCp1251(DataDir) + " (" + ReadReasonText(folderLock_.error()) +
+  ReportError(W("Не удалось запереть папку ") + PathToCp1251(DataDir) + " (" + ReadReasonText(store_.lockError()) +
               W("), так что вторую Фурбу в этой папке никто не остановит. Играть можно, только не "
                 "запускайте в ней вторую Фурбу."));
   return true;
@@ -193,14 +192,14 @@ bool TForm1::TakeDataFolder() {
 
 void TForm1::RemoveLeftovers() {
   // Only while this game holds the folder: no other game is saving there.
-  if (!folderLock_.Held()) return;
+  if (!store_.Locked()) return;
   RemoveSaveLeftovers(DataDir);
-  if (dataFolder_.own) RemoveSeedLeftovers(DirOf(DataDir.substr(0, DataDir.size() - 1)));
+  if (store_.folder().own) RemoveSeedLeftovers(DirOf(DataDir.substr(0, DataDir.size() - 1)));
 }
 
 void TForm1::ReportDataFolder() {
   using Problem = DataFolder::Problem;
-  const DataFolder& f = dataFolder_;
+  const DataFolder& f = store_.folder();
   if (f.problem == Problem::None) return;
   const std::string nothingSaved = W(" Играть можно, но ничего не будет сохранено.");
   Beep(kBeepCriticalStop);
@@ -224,7 +223,7 @@ void TForm1::ReportDataFolder() {
 }
 
 std::string TForm1::SavesRefusal(const std::string& path) const {
-  if (dataFolder_.SavesAllowed()) return {};
+  if (store_.folder().SavesAllowed()) return {};
   const std::string what = path.empty() ? W("Список") : W("Файл ") + PathToCp1251(path);
   return what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна.");
 }
@@ -236,9 +235,7 @@ bool TForm1::SavesRefused(const std::string& path) {
   return true;
 }
 
-FileResult TForm1::LoadList(WordList& list, const std::string& path) {
-  return LoadWordList(list, path, fileOps_, &versions_);
-}
+FileResult TForm1::LoadList(WordList& list, const std::string& path) { return store_.Load(list, path); }
 
 bool TForm1::MayWriteOver(const std::string& path, SaveOf of, BusyCursor* busy) {
   return WriteOver(path, of, busy) == Over::Go;
@@ -246,7 +243,7 @@ bool TForm1::MayWriteOver(const std::string& path, SaveOf of, BusyCursor* busy) 
 
 TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* busy) {
   std::string digest;
-  FileVersions::Now now = versions_.Compare(path, fileOps_, &digest);
+  FileVersions::Now now = store_.versions().Compare(path, store_.ops(), &digest);
   // A file this account may no longer write is refused by the save itself,
   // with its reason; one it may write but not read is not written blind.
   if (now == FileVersions::Now::Unreadable) {
@@ -275,7 +272,7 @@ TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* b
   if (!answer) return Over::Refused;
   if (*answer != BoxAnswer::Ok) return Over::Kept;
   // The player has seen this version and chose to write over it.
-  versions_.Seen(path, digest);
+  store_.versions().Seen(path, digest);
   return Over::Go;
 }
 
@@ -303,13 +300,13 @@ TForm1::Over TForm1::SaveListAs(WordList& list, const std::string& path, SaveOf 
   }
   if (const Over over = WriteOver(path, of, busy); over != Over::Go) return over;
   std::string digest;
-  if (const FileResult r = SaveFileAtomic(WordFileBytes(list), path, fileOps_, FileAccess::Plain, &digest); !r) {
+  if (const FileResult r = SaveFileAtomic(WordFileBytes(list), path, store_.ops(), FileAccess::Plain, &digest); !r) {
     if (busy) busy->Done();
     ReportError(W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
                 W("). Прежнее содержимое файла не тронуто."));
     return Over::Refused;
   }
-  versions_.Wrote(path, std::move(digest));
+  store_.versions().Wrote(path, std::move(digest));
   list.source = ListSource{path, ListSource::Read::Whole, StampOf(path), 0};
   return Over::Go;
 }

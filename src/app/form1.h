@@ -27,6 +27,7 @@
 #include "store/fileops.h"
 #include "store/folder_lock.h"
 #include "store/folders.h"
+#include "store/store.h"
 #include "store/versions.h"
 #include "words/cp1251.h"
 #include "words/wordlist.h"
@@ -47,6 +48,10 @@ enum class ListMode : uint8_t { None, Adding, Deleting, Editing };
 enum class ProgList : uint8_t { Reference, Game };
 
 class TForm1 {
+  // The data folder and every file the game keeps there; first, since the
+  // editors below are given its record of versions.
+  Store store_;
+
  public:
   explicit TForm1(Platform& platform, FileOps& fileOps = RealFileOps());
   TForm1(const TForm1&) = delete;
@@ -242,7 +247,8 @@ class TForm1 {
   // the file now the version this run knows at that path.
   bool MayWriteOver(const std::string& path, SaveOf of = SaveOf::Board, BusyCursor* busy = nullptr);
   // The versions of the word files this run last read or wrote.
-  FileVersions& versions() { return versions_; }
+  FileVersions& versions() { return store_.versions(); }
+  Store& store() { return store_; }
   // Gives Edit1 the focus when it can take it (it cannot while disabled).
   void FocusEdit1();
   // A word file's (or another stored file's) path in the data folder; a sound's
@@ -276,18 +282,14 @@ class TForm1 {
 
  private:
   Platform& platform_;
-  FileOps& fileOps_;
   BusyCursor* busy_ = nullptr;  // the long operation's hourglass, while one runs
   PasswordStore passwords_;
-  FolderLock folderLock_;  // held for the whole run
 
   // The board's word and what ListProg holds (see Board); set by Become only.
   std::string word_;
   ProgList prog_ = ProgList::Reference;
   uint32_t generation_ = 0;       // every change of the board
   uint32_t listsGeneration_ = 0;  // the changes that replaced its lists
-
-  FileVersions versions_;  // the editors record their reads in it too
 
   // What SavesRefused says when it refuses, without saying it: "" when the
   // save may go on.
@@ -417,7 +419,6 @@ class TForm1 {
   bool RefusedWhilePlayingOrChoosing();
   bool RefusedInOtherMode(furba::ListMode ownMode);
   bool Refused(furba::ListMode ownMode) { return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode); }
-  DataFolder dataFolder_;  // chosen once, at construction
   // Tells at start-up why this run cannot save.
   void ReportDataFolder();
   // Takes the data folder for this game; false when another game has it (it

@@ -11,7 +11,7 @@
 namespace furba {
 
 void TForm1::AddShippedWords() {
-  if (!dataFolder_.own || !dataFolder_.SavesAllowed()) return;
+  if (!store_.folder().own || !store_.folder().SavesAllowed()) return;
   const int words = AddShippedWordsTo(kReferenceListName, false);
   const int dictionary = AddShippedWordsTo(kDictionaryName, true);
   if (words <= 0 && dictionary <= 0) return;
@@ -28,18 +28,19 @@ int TForm1::AddShippedWordsTo(std::string_view name, bool sorted) {
   // and no list needs to be parsed.
   const std::string copyPath = PathOf(SeededCopyName(name));
   std::string shippedBytes, copyBytes;
-  if (ReadFileBytes(ProgramDir + std::string(name), shippedBytes, fileOps_) &&
-      ReadFileBytes(copyPath, copyBytes, fileOps_) && shippedBytes == copyBytes) {
+  if (ReadFileBytes(ProgramDir + std::string(name), shippedBytes, store_.ops()) &&
+      ReadFileBytes(copyPath, copyBytes, store_.ops()) && shippedBytes == copyBytes) {
     return 0;
   }
   WordList now;
-  if (!LoadWordList(now, ProgramDir + std::string(name), fileOps_) || now.source.read != ListSource::Read::Whole) {
+  if (!LoadWordList(now, ProgramDir + std::string(name), store_.ops()) || now.source.read != ListSource::Read::Whole) {
     return -1;
   }
   // What the folder was seeded from: its copy, or, without one, 1.0's list.
   WordList before;
-  if (!LoadWordList(before, copyPath, fileOps_)) return -1;
-  if (before.source.read == ListSource::Read::Missing && !LoadFirstReleaseList(ProgramDir, name, before, fileOps_)) {
+  if (!LoadWordList(before, copyPath, store_.ops())) return -1;
+  if (before.source.read == ListSource::Read::Missing &&
+      !LoadFirstReleaseList(ProgramDir, name, before, store_.ops())) {
     return -1;
   }
   if (WordFileBytes(before) == WordFileBytes(now)) return 0;
@@ -47,7 +48,7 @@ int TForm1::AddShippedWordsTo(std::string_view name, bool sorted) {
   // A list that cannot be read is told when the game reads it next.
   WordList mine(sorted);
   const std::string path = PathOf(std::string(name));
-  if (!LoadWordList(mine, path, fileOps_)) return -1;
+  if (!LoadWordList(mine, path, store_.ops())) return -1;
   const std::vector<std::string> fresh = NewShippedWords(before, now, mine);
   if (!fresh.empty()) {
     mine.AddMany(fresh);

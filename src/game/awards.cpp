@@ -56,7 +56,7 @@ bool TForm1::SaveGrown(WordList& list, const std::string& path, const std::strin
     return false;
   }
   std::string now;
-  const FileVersions::Now seen = versions_.Compare(path, fileOps_, &now);
+  const FileVersions::Now seen = store_.versions().Compare(path, store_.ops(), &now);
   if (seen == FileVersions::Now::Unread || seen == FileVersions::Now::Unreadable) {
     if (!MayWriteOver(path, SaveOf::Board, &busy)) return false;
     now.clear();  // a file it may not read, it may not write either: the save says why
@@ -84,7 +84,7 @@ bool TForm1::SaveGrown(WordList& list, const std::string& path, const std::strin
   } else if (!now.empty()) {
     // The file is the version the list was built on, whatever this run
     // did with it in between.
-    versions_.Seen(path, now);
+    store_.versions().Seen(path, now);
   }
   return SaveList(list, path, SaveOf::Board, &busy);
 }
@@ -154,7 +154,7 @@ void Unlearn(WordList& list, const std::vector<std::string>& added) {
 
 bool TForm1::DictionaryUnsaveable() {
   if (!AutoExtend) return false;
-  const FileVersions::Now library = versions_.Compare(LibraryPath, fileOps_);
+  const FileVersions::Now library = store_.versions().Compare(LibraryPath, store_.ops());
   return (library == FileVersions::Now::Unread || library == FileVersions::Now::Unreadable) &&
          !MayWriteOver(LibraryPath);
 }
@@ -171,7 +171,7 @@ bool TForm1::LearnIntoDictionary(BusyCursor& busy) {
     Unlearn(ListMyWord.items, learnt);
     return false;
   }
-  if (const FileVersion* saved = versions_.Known(LibraryPath)) libraryBase_ = saved->digest;
+  if (const FileVersion* saved = store_.versions().Known(LibraryPath)) libraryBase_ = saved->digest;
   return true;
 }
 
@@ -191,7 +191,7 @@ void TForm1::SaveProgramList(int32_t number, BusyCursor& busy) {
   if (!SaveGrown(ListBuf.items, path, lastGame_.storedDigest, inBase, busy)) return;
   // The stored list changed, by this step: what a second run builds on.
   lastGame_.storedList = WordFileBytes(ListBuf.items);
-  if (const FileVersion* saved = versions_.Known(path)) lastGame_.storedDigest = saved->digest;
+  if (const FileVersion* saved = store_.versions().Known(path)) lastGame_.storedDigest = saved->digest;
 }
 
 void TForm1::N9Click() {

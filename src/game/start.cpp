@@ -48,10 +48,10 @@ bool TForm1::LoadStoredList(LastGame& game, BusyCursor& busy) {
   }
   std::string bytes, digest;
   FileStamp stamp;
-  const FileResult r = ReadFileBytes(path, bytes, fileOps_, &stamp, &digest);
-  versions_.Read(path, r, std::move(digest), stamp);
+  const FileResult r = ReadFileBytes(path, bytes, store_.ops(), &stamp, &digest);
+  store_.versions().Read(path, r, std::move(digest), stamp);
   if (!r) return ReadFailureStopsStart(busy, path, r.error);
-  if (const FileVersion* read = versions_.Known(path)) game.storedDigest = read->digest;
+  if (const FileVersion* read = store_.versions().Known(path)) game.storedDigest = read->digest;
   try {
     game.storedList = bytes;
     ParseWordFile(std::move(bytes), ListProg.items);

@@ -186,7 +186,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   const int n = i + 1;
   WordList rest = ListProg.items;
   rest.Delete(i);
-  Renumbering moves(fileOps_, DirOf(path));
+  Renumbering moves(store_.ops(), DirOf(path));
   const RenumberPlan plan = PlanRenumbering(DirOf(path), n, ListProg.items.Count());
   if (!MoveWordFiles(plan, n, rest, moves)) return false;
   if (!SaveList(rest, path)) {
@@ -212,7 +212,7 @@ bool TForm1::MoveWordFiles(const RenumberPlan& plan, int n, const WordList& rest
   // holds it (its save then fails and puts every file back; a start after a
   // kill finds neither list and moves nothing).
   std::string before;
-  if (!ReadFileBytes(PathOf(kReferenceListName), before, fileOps_)) before = WordFileBytes(ListProg.items);
+  if (!ReadFileBytes(PathOf(kReferenceListName), before, store_.ops())) before = WordFileBytes(ListProg.items);
   const Journal planned{kReferenceListName,     ListDigest(before), ListDigest(WordFileBytes(rest)), n,
                         ListProg.items.Count(), plan.moves};
   if (const FileResult r = moves.WriteJournal(planned); !r) {
@@ -234,9 +234,9 @@ void TForm1::TakeRenumberedList(WordList&& rest, const RenumberPlan& plan, int n
   const std::string dir = DirOf(PathOf(kRenumberJournal));
   for (const FileMove& m : plan.moves) {
     if (m.aside) {
-      versions_.Forget(dir + m.from);
+      store_.versions().Forget(dir + m.from);
     } else {
-      versions_.Moved(dir + m.from, dir + m.to);
+      store_.versions().Moved(dir + m.from, dir + m.to);
     }
   }
   if (lastGame_.number == n) lastGame_.number = 0;  // its word is gone: no awards for it
@@ -255,7 +255,7 @@ bool TForm1::DeletionUnfinished() {
 
 void TForm1::RecoverDeletion() {
   const std::string journal = PathOf(kRenumberJournal);
-  const Recovery r = RecoverRenumbering(DirOf(journal), fileOps_);
+  const Recovery r = RecoverRenumbering(DirOf(journal), store_.ops());
   switch (r.outcome) {
     case Recovery::kNone:
       return;

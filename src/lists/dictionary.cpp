@@ -15,7 +15,7 @@ bool TForm1::EditDictionary(const std::string& path) {
 
 bool TForm1::LoadDictionary() {
   const FileResult r = LoadList(ListMyWord.items, LibraryPath);
-  const FileVersion* read = versions_.Known(LibraryPath);
+  const FileVersion* read = store_.versions().Known(LibraryPath);
   libraryBase_ = r && read != nullptr ? read->digest : std::string();
   if (!r) ReportReadFailure(LibraryPath, r.error);
   return static_cast<bool>(r);
