@@ -96,7 +96,7 @@ void TForm1::FormCreate() {
   }
   // New shipped words change the reference list: never while a deletion's
   // journal still waits for the list it knows.
-  if (!FileThere(PathOf(kRenumberJournal))) AddShippedWords();
+  if (!store_.DeletionUnsettled()) AddShippedWords();
   // A file that is there but cannot be read is told, one box each; its list
   // stays empty and is never saved over it.
   const std::string listPath = PathOf("ListWord.txt");
@@ -223,9 +223,25 @@ void TForm1::ReportDataFolder() {
 }
 
 std::string TForm1::SavesRefusal(const std::string& path) const {
-  if (store_.folder().SavesAllowed()) return {};
   const std::string what = path.empty() ? W("Список") : W("Файл ") + PathToCp1251(path);
-  return what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна.");
+  switch (store_.WriteHold(path)) {
+    case Store::Hold::None:
+      return {};
+    case Store::Hold::NoFolder:
+      return what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна.");
+    case Store::Hold::WordFilesHeld:
+      break;
+  }
+  return what + W(" не записан: ") + WordFilesHeldText();
+}
+
+std::string TForm1::WordFilesHeldText() const {
+  return W("прошлое удаление Слова-Эталона не доведено до конца, и пока неизвестно, какой файл LWP и LWU какому "
+           "слову принадлежит, Программа их не читает и не пишет. Ваши слова остались в окне. Наведите порядок в "
+           "файлах LWP и LWU вручную и сотрите файл ") +
+         PathToCp1251(PathOf(kRenumberJournal)) +
+         W(" (или перезапустите Игру: она доведет удаление до конца, если "
+           "Список Слов-Эталонов - тот, что был до него или после).");
 }
 
 bool TForm1::SavesRefused(const std::string& path) {

@@ -294,6 +294,9 @@ class TForm1 {
   // What SavesRefused says when it refuses, without saying it: "" when the
   // save may go on.
   std::string SavesRefusal(const std::string& path) const;
+  // Why no LWP or LWU file is read or written while a deletion is unsettled,
+  // and what to do.
+  std::string WordFilesHeldText() const;
   // How a save's check or the save went: done (or free to go), refused or
   // failed (its box told why), or the file kept at the player's answer.
   enum class Over { Go, Refused, Kept };

@@ -42,7 +42,17 @@ bool TForm1::ReadFailureStopsStart(BusyCursor& busy, const std::string& path, in
 
 bool TForm1::LoadStoredList(LastGame& game, BusyCursor& busy) {
   const std::string path = PathOf(ProgramListName(game.number));
+  if (store_.ReadHold(path) != Store::Hold::None) {
+    // Which stored list is this word's is not known: the game is played on
+    // the dictionary alone, and nothing of the word's files is touched.
+    busy.Done();
+    Beep(kBeepCriticalStop);
+    return Awaited([&] { Box(BoxKind::Information, W("Игра пойдет без списков с диска: ") + WordFilesHeldText()); })
+        .has_value();
+  }
   if (!FileThere(path)) {
+    // No list now is a version too: one another program writes meanwhile is its.
+    store_.Look(path);
     Beep(kBeepCriticalStop);
     return Awaited([&] { Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!")); }).has_value();
   }
@@ -64,13 +74,22 @@ bool TForm1::LoadStoredList(LastGame& game, BusyCursor& busy) {
 
 bool TForm1::ResumePlayerList(int32_t number, BusyCursor& busy) {
   const std::string path = PathOf(PlayerListName(number));
-  if (!FileThere(path)) return true;
+  if (store_.ReadHold(path) != Store::Hold::None) return true;
+  if (!FileThere(path)) {
+    store_.Look(path);
+    return true;
+  }
   const std::optional<BoxAnswer> resume = Ask(BoxKind::Confirmation,
                                               W("Внимание ! Программа обнаружила на диске Вашу Игру для этого "
                                                 "слова. Вы желаете ее возобновить ?"),
                                               BoxButtons::OkCancel);
   if (!resume) return false;
-  if (*resume != BoxAnswer::Ok) return true;
+  if (*resume != BoxAnswer::Ok) {
+    // The saved game stays on disk as it is now; a file another program
+    // writes over it during this game is that program's.
+    store_.Look(path);
+    return true;
+  }
   if (const FileResult r = LoadList(ListUser.items, path); !r) return ReadFailureStopsStart(busy, path, r.error);
   DropOutOfPlay(ListUser.items);
   return true;

@@ -80,6 +80,11 @@ void ReportStuck(TForm1& form, const std::string& lead, const std::vector<MoveFa
   form.Box(BoxKind::Error, lead + Listed(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !"));
 }
 
+// What the game does until the files are put right.
+std::string HeldMeanwhile() {
+  return W(" А пока Программа файлы LWP и LWU не читает и не пишет: в Игре Ваши слова останутся только в окне.");
+}
+
 const std::string& Interrupted() {
   static const std::string text = W("В прошлый раз удаление Слова-Эталона прервали на полпути. ");
   return text;
@@ -245,7 +250,7 @@ void TForm1::TakeRenumberedList(WordList&& rest, const RenumberPlan& plan, int n
 
 bool TForm1::DeletionUnfinished() {
   const std::string journal = PathOf(kRenumberJournal);
-  if (!RenumberingPending(DirOf(journal))) return false;
+  if (!store_.DeletionUnsettled()) return false;
   Beep(kBeepCriticalStop);
   Box(BoxKind::Error, W("Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в файлах LWP и "
                         "LWU вручную и сотрите файл ") +
@@ -281,7 +286,7 @@ void TForm1::RecoverDeletion() {
                                   "Файлы LWP и LWU оставлены как есть, а какому слову какой файл - "
                                   "Программа гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и "
                                   "сотрите файл ") +
-                                Shown(journal) + " !");
+                                Shown(journal) + " !" + HeldMeanwhile());
         return;
       }
       std::string why;
@@ -301,7 +306,7 @@ void TForm1::RecoverDeletion() {
       Beep(kBeepCriticalStop);
       Box(BoxKind::Error, Interrupted() + W("Навести порядок не удалось: ") + why +
                               W(". Наведите порядок в файлах LWP и LWU вручную и сотрите файл ") + Shown(journal) +
-                              " !");
+                              " !" + HeldMeanwhile());
       return;
     }
   }
@@ -318,6 +323,10 @@ void TForm1::N17Click() {
 
 void TForm1::EditBranch() {
   const int n = ListProg.itemIndex + 1;
+  if (const std::string path = PathOf(ProgramListName(n)); store_.ReadHold(path) != Store::Hold::None) {
+    ReportError(W("Список для слова НЕ открыт: ") + WordFilesHeldText());
+    return;
+  }
   Board editing = board();
   editing.number = 0;
   editing.word = Trimmed(ListProg.items.View(n - 1));

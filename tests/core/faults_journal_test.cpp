@@ -13,6 +13,7 @@
 #include "store/files.h"
 #include "store/renumber.h"
 #include "support/fakes.h"
+#include "support/texts.h"
 
 namespace furba::test {
 namespace {
@@ -61,10 +62,27 @@ void ExpectRefusedAndPlays(Game& g, TForm1& f, const std::string& why) {
                              g.dir.path() + "furba-delete.journal испорчен (" + why +
                              "), по нему ничего не тронуто. Наведите порядок в файлах LWP и LWU вручную и сотрите "
                              "файл " +
-                             g.dir.path() + "furba-delete.journal !");
+                             g.dir.path() + "furba-delete.journal !" + kWordFilesHeldMeanwhile);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_EQ(Game::Items(f.ListProg), kWords);
   EXPECT_EQ(f.ListMyWord.items.Count(), 3);
+  // Until the files are put right, a game reads and writes no LWP or LWU
+  // file: no resume offer, and the player's words stay in the window.
+  const std::string journal = g.dir / "furba-delete.journal";
+  const std::string saved = g.dir.Read("LWU1.txt");
+  g.ClearRecords();
+  f.N2Click();
+  ASSERT_TRUE(f.Playing);
+  EXPECT_EQ(g.dialogs.Messages(), Strings{"Игра пойдет без списков с диска: " + WordFilesHeld(journal)});
+  g.Enter("пар");
+  g.ClearRecords();
+  f.N8Click();
+  EXPECT_EQ(g.dir.Read("LWU1.txt"), saved);
+  EXPECT_EQ(Game::Items(f.ListUser), Strings{"Пар"});
+  ASSERT_FALSE(g.dialogs.Messages().empty());
+  EXPECT_EQ(g.dialogs.Messages()[0], "Файл " + g.dir.path() + "LWU1.txt не записан: " + WordFilesHeld(journal));
+  // Put right by hand: the journal gone, everything works again.
+  std::filesystem::remove_all(journal);
   g.ClearRecords();
   g.dialogs.Answer(BoxAnswer::Cancel);  // the saved game is not resumed
   f.N2Click();
@@ -72,6 +90,7 @@ void ExpectRefusedAndPlays(Game& g, TForm1& f, const std::string& why) {
   g.Enter("пар");
   f.N8Click();
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Пар"});
+  for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Error) << b.text;
 }
 
 TEST(FaultsJournal, HandMadeJournalsMoveNothing) {
@@ -172,7 +191,7 @@ TEST(FaultsJournal, ListChangedAfterTheKillMovesNothing) {
                                "ListWord.txt с тех пор изменили: он не тот, что был до удаления, и не тот, что "
                                "после. Файлы LWP и LWU оставлены как есть, а какому слову какой файл - Программа "
                                "гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и сотрите файл " +
-                               g.dir.path() + "furba-delete.journal !");
+                               g.dir.path() + "furba-delete.journal !" + kWordFilesHeldMeanwhile);
     EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО", "ЧЕТВЕРТОЕ", "ПЯТОЕ"}));
   }
   // Each word of the list as it stands has its own files.
@@ -181,6 +200,45 @@ TEST(FaultsJournal, ListChangedAfterTheKillMovesNothing) {
   EXPECT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"иЭЛЕКТРИЧЕСТВО"});
   EXPECT_EQ(g.dir.ReadWords("LWP3.txt"), Strings{"пЧЕТВЕРТОЕ"});
   EXPECT_FALSE(g.dir.Exists("LWP4.txt"));
+
+  // A game on each word meanwhile, with the awards step and the word's
+  // editor: no file is offered, read or written, so no word of another
+  // word's list can be lost; the player's words stay in the window.
+  TForm1& f = g.Start();
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* stored;  // the word's stored list, never read meanwhile
+  } games[] = {{"пар", "Пар", "пПАРОХОД"}, {"лес", "Лес", "пЭЛЕКТРИЧЕСТВО"}, {"ветер", "Ветер", "пЧЕТВЕРТОЕ"}};
+  for (int word = 1; word <= 3; ++word) {
+    SCOPED_TRACE("a game on word " + std::to_string(word));
+    const auto& game = games[word - 1];
+    f.N14Click();
+    f.ListProg.itemIndex = word - 1;
+    f.ListProgClick();
+    g.ClearRecords();
+    f.N2Click();
+    ASSERT_TRUE(f.Playing);
+    EXPECT_EQ(g.dialogs.shown.size(), 1u) << "no resume offer, one box";
+    const Strings prog = Game::Items(f.ListProg);
+    EXPECT_EQ(std::count(prog.begin(), prog.end(), game.stored), 0) << "no stored list read";
+    g.Enter(game.typed);
+    f.N8Click();
+    g.dialogs.Answer(BoxAnswer::Ok);
+    f.N9Click();
+    const Strings user = Game::Items(f.ListUser);
+    EXPECT_EQ(std::count(user.begin(), user.end(), game.shown), 1) << "the words stay in the window";
+    EXPECT_EQ(Snapshot(g.dir), killed);
+  }
+  g.ClearRecords();
+  bool editorShown = false;
+  g.dialogs.editor = [&](WordEditor&) { return editorShown = true; };
+  g.dialogs.Type("kolbex");
+  f.N17Click();
+  f.ListProg.itemIndex = 0;
+  f.ListProgClick();
+  EXPECT_FALSE(editorShown) << "the editor does not open on a held file";
+  EXPECT_EQ(Snapshot(g.dir), killed);
 }
 
 // A start finishing a deletion removes an aside file only when it is the

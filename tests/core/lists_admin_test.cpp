@@ -368,13 +368,15 @@ TEST(ReferenceDelete, StartFinishesOrUndoesAnInterruptedDeletionAndSaysSo) {
        "16 [" + interrupted +
            "Навести порядок не удалось: %dLWP2.txt в %dLWP3.txt (файл с таким именем уже есть); "
            "%d.LWP2.txt.deleted в %dLWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах LWP и LWU "
-           "вручную и сотрите файл %dfurba-delete.journal !] ",
+           "вручную и сотрите файл %dfurba-delete.journal !" +
+           kWordFilesHeldMeanwhile + "] ",
        5},
       {"a damaged journal", 3, false, [](Game& g) { g.dir.Write(kRenumberJournal, "furba delete"); },
        "16 [" + interrupted +
            "Навести порядок не удалось: файл %dfurba-delete.journal испорчен (в нем не то, что "
            "Программа туда пишет), по нему ничего не тронуто. Наведите порядок в файлах LWP и LWU вручную и "
-           "сотрите файл %dfurba-delete.journal !] ",
+           "сотрите файл %dfurba-delete.journal !" +
+           kWordFilesHeldMeanwhile + "] ",
        5},
   };
   for (const Case& c : cases) {
@@ -429,7 +431,7 @@ TEST(ReferenceDelete, AJournalThatCannotBeReadIsToldWithTheReadsReason) {
                                       journal +
                                       " (нет прав на чтение). Наведите порядок в файлах LWP и LWU вручную и "
                                       "сотрите файл " +
-                                      journal + " !"}));
+                                      journal + " !" + kWordFilesHeldMeanwhile}));
   EXPECT_TRUE(g.dir.Exists(kRenumberJournal));
 }
 
@@ -452,12 +454,12 @@ TEST(ReferenceDelete, AFolderOrAFifoInTheJournalsPlaceIsNamed) {
       ASSERT_EQ(::mkfifo(journal.c_str(), 0644), 0);
     }
     g.Start();
-    EXPECT_EQ(
-        g.dialogs.Messages(),
-        (std::vector<std::string>{"В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок "
-                                  "не удалось: не удалось прочитать файл " +
-                                  journal + " (" + c.reason +
-                                  "). Наведите порядок в файлах LWP и LWU вручную и сотрите файл " + journal + " !"}));
+    EXPECT_EQ(g.dialogs.Messages(),
+              (std::vector<std::string>{"В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок "
+                                        "не удалось: не удалось прочитать файл " +
+                                        journal + " (" + c.reason +
+                                        "). Наведите порядок в файлах LWP и LWU вручную и сотрите файл " + journal +
+                                        " !" + kWordFilesHeldMeanwhile}));
     std::filesystem::remove(journal);
     EXPECT_EQ(WordFiles(g.dir), before);
   }

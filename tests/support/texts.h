@@ -6,6 +6,20 @@
 
 namespace furba::test {
 
+// What every box about an unsettled deletion adds at start-up: until the
+// files are put right, no LWP or LWU file is read or written.
+inline const std::string kWordFilesHeldMeanwhile =
+    " А пока Программа файлы LWP и LWU не читает и не пишет: в Игре Ваши слова останутся только в окне.";
+// Why a save or a read of an LWP or LWU file is refused meanwhile.
+inline std::string WordFilesHeld(const std::string& journal) {
+  return "прошлое удаление Слова-Эталона не доведено до конца, и пока неизвестно, какой файл LWP и LWU какому "
+         "слову принадлежит, Программа их не читает и не пишет. Ваши слова остались в окне. Наведите порядок в "
+         "файлах LWP и LWU вручную и сотрите файл " +
+         journal +
+         " (или перезапустите Игру: она доведет удаление до конца, если Список Слов-Эталонов - тот, что был до "
+         "него или после).";
+}
+
 // A save that failed: the file is as it was.
 inline std::string SaveFailed(const std::string& path, const std::string& reason) {
   return "Не удалось записать файл " + path + " (" + reason + "). Прежнее содержимое файла не тронуто.";
