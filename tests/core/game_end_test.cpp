@@ -274,5 +274,54 @@ TEST(GameEnd, AskedBeforeWritingOverAnotherProgramsChange) {
   }
 }
 
+// Whatever the game found of the player's saved list at the start, no file
+// or one not resumed, is the version it knows: a file another program
+// writes during the game (a backup restored, a sync) is asked about, and
+// Cancel keeps it. The game's own saves are never asked about.
+TEST(GameEnd, EveryLookAtTheStartIsAVersion) {
+  const struct Case {
+    const char* name;
+    bool savedBefore;   // LWU1.txt is there at the start
+    bool outsideWrite;  // another program writes it during the game
+  } cases[] = {
+      {"no file, another program's during the game", false, true},
+      {"not resumed, another program's during the game", true, true},
+      {"no file, nothing else wrote it", false, false},
+      {"not resumed, nothing else wrote it", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g;
+    g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+    if (c.savedBefore) g.dir.WriteWords("LWU1.txt", {"Пар"});
+    TForm1& f = g.Start();
+    const std::string resume =
+        "Внимание ! Программа обнаружила на диске Вашу Игру для этого слова. Вы желаете ее возобновить ?";
+    g.dialogs.AnswerTo(resume, BoxAnswer::Cancel);  // not resumed, where asked
+    f.N2Click();
+    ASSERT_TRUE(f.Playing);
+    g.Enter("ход");
+    if (c.outsideWrite) g.dir.WriteWords("LWU1.txt", {"Чужое"});
+    const std::string question = OverwriteQuestion(g.dir / "LWU1.txt");
+    g.dialogs.AnswerTo(question, BoxAnswer::Cancel);
+    g.ClearRecords();
+    f.N8Click();
+    const Strings messages = g.dialogs.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), question), c.outsideWrite ? 1 : 0);
+    EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), c.outsideWrite ? Strings{"Чужое"} : Strings{"Ход"});
+    EXPECT_EQ(Game::Items(f.ListUser), Strings{"Ход"}) << "the words stay in the window";
+    // A second game on the word looks at the file as it is then: no question.
+    g.dir.WriteWords("LWU1.txt", {"Свое"});
+    g.dialogs.answersTo.clear();
+    g.dialogs.AnswerTo(resume, BoxAnswer::Cancel);
+    f.N2Click();
+    g.Enter("пар");
+    g.ClearRecords();
+    f.N8Click();
+    EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Пар"});
+    for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Confirmation) << b.text;
+  }
+}
+
 }  // namespace
 }  // namespace furba::test
