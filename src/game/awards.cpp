@@ -30,8 +30,19 @@ bool TForm1::AwardsAllowed() {
   // the game's: choosing or administering sets it to 0 until a word is
   // clicked. The word's stored list may have changed meanwhile; its save
   // merges (SaveGrown).
-  const bool allowed = lastGame_.valid && lastGame_.number > 0 && word_ == lastGame_.word &&
-                       (WordNumber == lastGame_.number || WordNumber == 0);
+  // A deletion empties the word shown and renumbers the last game's word
+  // with the rest (TakeRenumberedList): the game's own word, under its new
+  // number, is still that game's.
+  const auto allowedNow = [&] {
+    if (!lastGame_.valid || lastGame_.number <= 0) return false;
+    const bool noneChosen = WordNumber == 0 && (word_.empty() || word_ == lastGame_.word);
+    const bool gameWord = WordNumber == lastGame_.number && word_ == lastGame_.word;
+    if (!noneChosen && !gameWord) return false;
+    // The reference list shown has the game's word at its number.
+    return !ShowsReferenceList() || (lastGame_.number <= ListProg.items.Count() &&
+                                     Trimmed(ListProg.items.View(lastGame_.number - 1)) == lastGame_.word);
+  };
+  const bool allowed = allowedNow();
   if (!allowed) RefuseAwards();
   return allowed;
 }
@@ -40,6 +51,8 @@ void TForm1::ShowGameList() {
   Board shown = board();
   shown.choosing = false;
   shown.prog = ProgList::Game;
+  shown.number = lastGame_.number;
+  shown.word = lastGame_.word;
   Become(std::move(shown), Lists::Replaced);
   ListProg.items = lastGame_.revealed;
   ListProg.itemIndex = -1;

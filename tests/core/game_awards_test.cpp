@@ -433,5 +433,53 @@ TEST(Awards, MatchesTheStepByStepRulesOnRandomLists) {
   }
 }
 
+// A deletion between the game and the awards renumbers the game's files
+// with its word: the step follows the word to its new number and shows the
+// game's word again. Only a deletion of the game's own word refuses it.
+TEST(Awards, FollowTheGameThroughADeletion) {
+  const struct Case {
+    const char* what;
+    int game;     // the game's word number, of ПЕРВОЕ, ВТОРОЕ, ТРЕТЬЕ
+    int deleted;  // the word deleted after the game
+    int after;    // the game's number afterwards; 0: its word is gone
+  } cases[] = {
+      {"an earlier word", 3, 2, 2},
+      {"a later word", 1, 3, 1},
+      {"the game's own word", 2, 2, 0},
+  };
+  const Strings words = {"ПЕРВОЕ", "ВТОРОЕ", "ТРЕТЬЕ"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    g.dir.WriteWords("ListWord.txt", words);
+    g.dir.WriteWords("Library.txt", {"вор"});
+    TForm1& f = g.Start();
+    f.N14Click();
+    f.ListProg.itemIndex = c.game - 1;
+    f.ListProgClick();
+    f.N2Click();
+    ASSERT_TRUE(f.Playing);
+    const std::string word = words[static_cast<size_t>(c.game - 1)];
+    f.ListUser.items.Add(C("Тропе"));
+    f.N8Click();
+    f.N16Click();
+    f.ListProg.itemIndex = c.deleted - 1;
+    f.ListProgClick();  // OK, and OK again
+    ASSERT_EQ(f.ListProg.items.Count(), 2);
+    g.ClearRecords();
+    f.N9Click();
+    if (c.after == 0) {
+      EXPECT_EQ(g.dialogs.Messages(), Strings{kListChanged});
+      continue;
+    }
+    EXPECT_EQ(g.dialogs.Messages(), Strings{kSure});
+    EXPECT_EQ(U(f.Label1.caption), word) << "the game's word is shown again";
+    EXPECT_EQ(f.WordNumber, c.after);
+    EXPECT_EQ(g.dir.ReadWords(PlayerListName(c.after)), Strings{"Тропе"});
+    const Strings stored = g.dir.ReadWords(ProgramListName(c.after));
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), "Тропе"), 1) << "learnt under the new number";
+  }
+}
+
 }  // namespace
 }  // namespace furba::test
