@@ -25,7 +25,7 @@ fail() {
 # What builds and runs the game, and the test tools, as this test knows them.
 RUN_TOOLS=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev
   fonts-dejavu-core libsdl2-dev libsdl2-mixer-dev libasound2-dev timgm6mb-soundfont
-  sound-theme-freedesktop libsodium-dev qt6-translations-l10n)
+  sound-theme-freedesktop libsodium-dev qt6-translations-l10n libjack-jackd2-dev)
 TEST_TOOLS=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick evilwm weston
   clang clang-tidy clang-format tesseract-ocr tesseract-ocr-rus sox at-spi2-core dpkg-dev
   desktop-file-utils appstream orca pulseaudio-utils jq)
@@ -93,6 +93,9 @@ run_case test_pipewire  test  pipewire pipewire-pulse wireplumber
 succeeds; asks "${TEST_TOOLS[@]}"; asks_not pulseaudio pipewire-pulse
 run_case test_pulse     test  pulseaudio
 succeeds; asks pulseaudio-utils; asks_not pipewire-pulse
+# JACK1's library (which conflicts with JACK2's) kept where the machine has it.
+run_case run_jack1      run   libjack0
+succeeds; asks libsdl2-mixer-dev; asks_not libjack-jackd2-dev
 run_case run_some       run   g++ cmake qt6-base-dev libsodium-dev
 succeeds; asks make libsdl2-mixer-dev
 run_case test_some      test  g++ xvfb weston clang orca
