@@ -101,8 +101,10 @@ start_pipewire() {
   # Bluetooth device of the machine is opened (the null sink is the only one).
   local lua=$runtime/config/wireplumber
   mkdir -p "$lua/main.lua.d" "$lua/bluetooth.lua.d"
-  printf '%s\n' 'for _, m in ipairs({"alsa_monitor", "v4l2_monitor", "libcamera_monitor"}) do' \
-    '  if _G[m] then _G[m].enable = function() end end' 'end' >"$lua/main.lua.d/80-furba-test.lua"
+  # (Read after the monitors' own files, before 90-enable-all.lua starts them.)
+  printf '%s\n' 'if alsa_monitor then alsa_monitor.enable = function() end end' \
+    'if v4l2_monitor then v4l2_monitor.enable = function() end end' \
+    'if libcamera_monitor then libcamera_monitor.enable = function() end end' >"$lua/main.lua.d/80-furba-test.lua"
   printf '%s\n' 'if bluez_monitor then bluez_monitor.enable = function() end end' \
     >"$lua/bluetooth.lua.d/80-furba-test.lua"
   local env=(env HOME="$runtime/home" XDG_CONFIG_HOME="$runtime/config")
@@ -153,7 +155,7 @@ if [ -z "$server" ]; then
   echo "SKIP: neither PipeWire's pulse server nor PulseAudio can start"
   exit 77
 fi
-echo "ok: $(pactl info | sed -n 's/^Server Name: //p') ($server) runs on $socket"
+echo "ok: the sound server runs on $socket: $(pactl info | sed -n 's/^Server Name: //p')"
 
 game server SDL_AUDIODRIVER=pulseaudio
 deadline=$(( $(e2e_now) + 15000 ))
