@@ -46,6 +46,7 @@ run_case() {
   printf '%s' "$conflicts" >"$dir/conflicts"
   printf '%s' "$dependents" >"$dir/dependents"
   cp "$scratch/unknown" "$dir/unknown"
+  cp "$scratch/pulls" "$dir/pulls"
   : >"$dir/calls"
   cp "$dir/installed" "$dir/installed.before"
   status=0
@@ -83,6 +84,7 @@ succeeds() {
 conflicts=""
 dependents=""
 : >"$scratch/unknown"
+: >"$scratch/pulls"
 
 # name                  set   installed
 run_case run_bare       run
@@ -140,10 +142,24 @@ for set in test run; do
   [ ! -e "$FAKE_APT/removed" ] || fail "removed: $(cat "$FAKE_APT/removed")"
 done
 
+# A conflict that a dependency brings: sox pulls libsox3, which conflicts
+# with an installed libsox2-compat. The script finds sox by apt's simulation.
+conflicts="libsox3 libsox2-compat
+"
+dependents=""
+printf 'sox libsox3\n' >"$scratch/pulls"
+run_case conflict_pulled test libsox2-compat
+[ "$status" != 0 ] || fail "succeeds though apt refused: $out"
+for text in "libsox3 conflicts with libsox2-compat" "It is brought by sox." "leave out sox"; do
+  [[ "$out" == *"$text"* ]] || fail "does not say \"$text\": $out"
+done
+: >"$scratch/pulls"
+
 # The fake package manager itself: without --no-remove it does remove (so
 # the cases above would see it).
 case_name=fake_removes
 export FAKE_APT=$scratch/conflict_test
+rm -f "$FAKE_APT/removed"
 PATH=$fake:$PATH apt-get install -y imagemagick >/dev/null
 grep -qxF photo-desk "$FAKE_APT/removed" || fail "the fake apt-get does not remove without --no-remove"
 
