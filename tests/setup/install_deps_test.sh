@@ -52,7 +52,9 @@ run_case() {
   status=0
   out=$(PATH=$fake:$PATH bash "$script" "$set" 2>&1) || status=$?
   install=$(grep '^apt-get install' "$dir/calls" || true)
-  asked=$(printf '%s\n' $install | tail -n +3 | grep -v '^-' || true)
+  local words
+  read -ra words <<<"$install"
+  asked=$(printf '%s\n' "${words[@]:2}" | grep -v '^-' || true)
   # The same checks for every case that installs.
   if [ -n "$install" ]; then
     [[ " $install " == *" --no-remove "* ]] || fail "no --no-remove: $install"
