@@ -1,24 +1,33 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands: `make run` and `make test`. Both install what is missing,
-# configure and build first.
+# configure and build first: `make run` only what builds and runs the game,
+# `make test` (and asan, fuzz, tidy, bench, package) the test tools too.
 PRESET ?= default
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure asan fuzz tidy format bench install package clean
+.PHONY: run test build deps deps-run configure configure-run asan fuzz tidy format bench install package clean
+
+deps-run:
+	@bash scripts/install-deps run
 
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps test
+
+# The game alone: configured without the tests and benchmarks (FURBA_TESTS),
+# which need the test tools; `make test` turns them on again in the same folder.
+configure-run: deps-run
+	@cmake --preset $(PRESET) -DFURBA_TESTS=OFF >/dev/null
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) -DFURBA_TESTS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Only what the game needs: the window, furba-passwd and the data they copy;
 # the tests and benchmarks wait for `make test`.
-run: configure
+run: configure-run
 	@cmake --build $(BUILD) -j $(JOBS) --target furba furba-passwd
 	cd $(BUILD)/game && ./furba
 
