@@ -25,7 +25,7 @@ fail() {
 # What builds and runs the game, and the test tools, as this test knows them.
 RUN_TOOLS=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libgl-dev
   fonts-dejavu-core libsdl2-dev libsdl2-mixer-dev libasound2-dev timgm6mb-soundfont
-  sound-theme-freedesktop libsodium-dev qt6-translations-l10n libjack-jackd2-dev)
+  sound-theme-freedesktop libsodium-dev libxxhash-dev qt6-translations-l10n libjack-jackd2-dev)
 TEST_TOOLS=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick evilwm weston
   clang clang-tidy clang-format tesseract-ocr tesseract-ocr-rus sox at-spi2-core dpkg-dev
   desktop-file-utils appstream orca pulseaudio-utils jq)
