@@ -4,6 +4,8 @@
 // edit password.
 #include <sodium.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/form1.h"
@@ -16,24 +18,7 @@
 namespace furba {
 namespace {
 
-std::string MoveReason(FileResult result) {
-  if (result == kReplacedSince) return W("это уже не тот файл, что был при удалении");
-  return ReasonText(result.error);
-}
-
 std::string Shown(const std::string& path) { return PathToCp1251(path); }
-
-// "<from> в <to> (<reason>)", or "<from> (<reason>)" for a removal, joined by "; ".
-std::string Listed(const std::vector<MoveFailure>& failures) {
-  std::string text;
-  for (const MoveFailure& f : failures) {
-    if (!text.empty()) text += "; ";
-    text += Shown(f.from);
-    if (!f.to.empty()) text += W(" в ") + Shown(f.to);
-    text += " (" + MoveReason(f.result) + ")";
-  }
-  return text;
-}
 
 // Why a journal was not trusted.
 std::string JournalRefusal(Recovery::Refused refused) {
@@ -65,7 +50,7 @@ bool ReportNotDeleted(TForm1& form, const std::string& what, const FileResult& r
   if (stuck.empty()) {
     text += W(" Слово НЕ удалено, все файлы остались как были.");
   } else {
-    text += W(" Слово НЕ удалено, но не удалось вернуть на место: ") + Listed(stuck) +
+    text += W(" Слово НЕ удалено, но не удалось вернуть на место: ") + ListedFailures(stuck) +
             W(". Наведите порядок в файлах LWP и LWU вручную !");
   }
   form.Beep(kBeepCriticalStop);
@@ -77,7 +62,7 @@ bool ReportNotDeleted(TForm1& form, const std::string& what, const FileResult& r
 void ReportStuck(TForm1& form, const std::string& lead, const std::vector<MoveFailure>& stuck) {
   if (stuck.empty()) return;
   form.Beep(kBeepCriticalStop);
-  form.Box(BoxKind::Error, lead + Listed(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !"));
+  form.Box(BoxKind::Error, lead + ListedFailures(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !"));
 }
 
 // What the game does until the files are put right.
@@ -203,7 +188,7 @@ bool TForm1::DeleteReferenceWord(int i) {
   if (const auto left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
     Box(BoxKind::Error,
-        W("Слово удалено, но не удалось стереть его старые файлы: ") + Listed(left) + W(". Сотрите их сами."));
+        W("Слово удалено, но не удалось стереть его старые файлы: ") + ListedFailures(left) + W(". Сотрите их сами."));
   }
   return true;
 }
@@ -267,7 +252,8 @@ void TForm1::RecoverDeletion() {
     case Recovery::kFinished: {
       std::string text = Interrupted() + W("Слово из Списка уже было вычеркнуто, так что удаление доведено до конца.");
       if (!r.failures.empty()) {
-        text += W(" Только не удалось стереть старые файлы слова: ") + Listed(r.failures) + W(". Сотрите их сами.");
+        text += W(" Только не удалось стереть старые файлы слова: ") + ListedFailures(r.failures) +
+                W(". Сотрите их сами.");
       }
       Beep(kBeepAsterisk);
       Box(BoxKind::Information, text);
@@ -301,7 +287,7 @@ void TForm1::RecoverDeletion() {
         why = W("не удалось прочитать файл ") + Shown(r.unreadable) + " (" + ReadReasonAt(r.unreadable, r.read.error) +
               ")";
       } else {
-        why = Listed(r.failures);
+        why = ListedFailures(r.failures);
       }
       Beep(kBeepCriticalStop);
       Box(BoxKind::Error, Interrupted() + W("Навести порядок не удалось: ") + why +

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <exception>
@@ -13,6 +14,8 @@
 #include <unordered_set>
 
 #include "store/files.h"
+#include "store/reasons.h"
+#include "words/cp1251.h"
 
 namespace furba {
 namespace {
@@ -420,6 +423,53 @@ Recovery RecoverRenumbering(const std::string& dir, FileOps& ops) {
     rec.refused = Recovery::Refused::kDamaged;
   }
   return rec;
+}
+
+namespace {
+
+std::string MoveReason(FileResult result) {
+  if (result == kReplacedSince) return W("это уже не тот файл, что был при удалении");
+  return ReasonText(result.error);
+}
+
+}  // namespace
+
+// "<from> в <to>, <from> в <to> (<reason>)" (a removal names only <from>),
+// one group a reason, groups joined by "; ". At most kNamed files are named
+// in all, the rest of each group counted, so that a box about hundreds of
+// files still fits the screen.
+std::string ListedFailures(const std::vector<MoveFailure>& failures) {
+  constexpr size_t kNamed = 10;
+  std::vector<std::pair<std::string, std::vector<const MoveFailure*>>> groups;
+  for (const MoveFailure& f : failures) {
+    const std::string reason = MoveReason(f.result);
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == reason; });
+    if (it == groups.end()) it = groups.insert(groups.end(), {reason, {}});
+    it->second.push_back(&f);
+  }
+  size_t named = 0;
+  std::string text;
+  for (const auto& [reason, members] : groups) {
+    if (!text.empty()) text += "; ";
+    std::string names;
+    size_t left = 0;
+    for (const MoveFailure* f : members) {
+      if (named == kNamed) {
+        ++left;
+        continue;
+      }
+      ++named;
+      if (!names.empty()) names += ", ";
+      names += PathToCp1251(f->from);
+      if (!f->to.empty()) names += W(" в ") + PathToCp1251(f->to);
+    }
+    if (left > 0) {
+      names += names.empty() ? std::string(W("файлов: ")) : std::string(W(" и еще файлов: "));
+      names += std::to_string(left);
+    }
+    text += names + " (" + reason + ")";
+  }
+  return text;
 }
 
 }  // namespace furba

@@ -46,6 +46,11 @@ struct MoveFailure {
   FileResult result;
 };
 
+// The failures for a box: "<from> в <to>, <from> в <to> (<reason>)" (a
+// removal names only <from>), one group a reason, groups joined by "; ";
+// at most ten files named in all, the rest of each group counted.
+std::string ListedFailures(const std::vector<MoveFailure>& failures);
+
 struct RenumberPlan {
   std::vector<FileMove> moves;  // in the order they are made
   // When a move cannot be made (its target's name is taken, in any letter

@@ -366,7 +366,7 @@ TEST(ReferenceDelete, StartFinishesOrUndoesAnInterruptedDeletionAndSaysSo) {
        "64 [" + interrupted + "Слово из Списка уже было вычеркнуто, так что удаление доведено до конца.] ", 4},
       {"a stranger where a file must go back", 3, false, [](Game& g) { g.dir.WriteWords("LWP3.txt", {"чужой"}); },
        "16 [" + interrupted +
-           "Навести порядок не удалось: %dLWP2.txt в %dLWP3.txt (файл с таким именем уже есть); "
+           "Навести порядок не удалось: %dLWP2.txt в %dLWP3.txt, "
            "%d.LWP2.txt.deleted в %dLWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах LWP и LWU "
            "вручную и сотрите файл %dfurba-delete.journal !" +
            kWordFilesHeldMeanwhile + "] ",

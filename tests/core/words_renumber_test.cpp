@@ -221,5 +221,38 @@ TEST(Renumber, StartThatCannotPutThingsRightKeepsTheJournal) {
   }
 }
 
+// A box about many files fits the screen: one group a reason, at most ten
+// files named, the rest counted.
+TEST(Renumber, FailuresAreListedByReasonAndCounted) {
+  const auto many = [](int n, int error, const char* to) {
+    std::vector<MoveFailure> f;
+    for (int k = 1; k <= n; ++k) f.push_back({"/d/LWP" + std::to_string(k) + ".txt", to, FileResult{error}});
+    return f;
+  };
+  const auto join = [](std::vector<MoveFailure> a, const std::vector<MoveFailure>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  std::string ten;
+  for (int k = 1; k <= 10; ++k) ten += (k > 1 ? ", /d/LWP" : "/d/LWP") + std::to_string(k) + ".txt";
+  const struct Case {
+    const char* what;
+    std::vector<MoveFailure> failures;
+    std::string text;  // UTF-8
+  } cases[] = {
+      {"one move",
+       {{"/d/LWP2.txt", "/d/LWP1.txt", FileResult{EACCES}}},
+       "/d/LWP2.txt в /d/LWP1.txt (нет прав на запись)"},
+      {"two removals of one reason", many(2, EACCES, ""), "/d/LWP1.txt, /d/LWP2.txt (нет прав на запись)"},
+      {"150 of one reason", many(150, EACCES, ""), ten + " и еще файлов: 140 (нет прав на запись)"},
+      {"two reasons past the limit", join(many(10, EACCES, ""), many(5, ENOSPC, "")),
+       ten + " (нет прав на запись); файлов: 5 (на диске нет места)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(U(ListedFailures(c.failures)), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace furba::test
