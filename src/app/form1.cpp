@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "app/reports.h"
@@ -210,6 +211,14 @@ void TForm1::ReportDataFolder() {
     MusicOn = false;
     N19.checked = false;
     Box(BoxKind::Error, W("Не удалось определить папку программы.") + nothingSaved);
+  } else if (f.problem == Problem::Foreign) {
+    const passwd* pw = ::getpwuid(f.owner);
+    const std::string owner = pw != nullptr ? PathToCp1251(pw->pw_name) : std::to_string(f.owner);
+    Box(BoxKind::Error, W("Папку для ваших файлов ") + PathToCp1251(f.wanted) + W(" создала учетная запись ") + owner +
+                            W(", или в нее может писать кто-то кроме вас, так что Фурба ее не трогает: ") +
+                            W("чужие файлы и ссылки в ней могли бы стереть ваши слова.") + nothingSaved +
+                            W(" Переименуйте или удалите эту папку (или задайте XDG_DATA_HOME в своей папке), и "
+                              "Фурба при следующем запуске заведет свою."));
   } else if (f.problem == Problem::NoHome) {
     Box(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
                             W(" закрыта для записи, а папку для ваших файлов не найти: не задана "

@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,22 @@
 
 namespace furba {
 namespace {
+
+// Whether an account other than this one may write the folder: every account
+// by its mode, or a group's members unless the group is this account's own
+// (its primary group, which names no other member).
+bool OthersMayWrite(const struct stat& st) {
+  if (st.st_mode & S_IWOTH) return true;
+  if (!(st.st_mode & S_IWGRP)) return false;
+  if (st.st_gid != ::getegid()) return true;
+  const group* g = ::getgrgid(st.st_gid);
+  const passwd* me = ::getpwuid(::geteuid());
+  if (g == nullptr || g->gr_mem == nullptr) return false;
+  for (char** m = g->gr_mem; *m != nullptr; ++m) {
+    if (me == nullptr || std::string(*m) != me->pw_name) return true;
+  }
+  return false;
+}
 
 bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
@@ -156,6 +174,15 @@ DataFolder ChooseDataFolder(const std::string& programDir, const DataEnv& env) {
     f.problem = DataFolder::Problem::CannotMake;
     f.wanted = target + "/";
     f.error = r.error;
+    return f;
+  }
+  // A folder another account made, or may write, is not this player's: its
+  // files and links could be anyone's.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && (st.st_uid != ::geteuid() || OthersMayWrite(st))) {
+    f.problem = DataFolder::Problem::Foreign;
+    f.wanted = target + "/";
+    f.owner = st.st_uid;
     return f;
   }
   f.dir = target + "/";

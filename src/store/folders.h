@@ -12,6 +12,8 @@
 //     files the build shipped (its list of them, never whatever lies in the
 //     program folder), and a copy of the two shipped lists as seeded.
 // Sounds and music are always read from the program folder.
+#include <sys/types.h>
+
 #include <string>
 
 #include "store/fileops.h"
@@ -37,12 +39,14 @@ struct DataFolder {
     NoProgramDir,  // the program folder is unknown: nothing can be read or saved
     NoHome,        // the program folder is read-only and no player's folder can be named
     CannotMake,    // the program folder is read-only and the player's folder could not be made
+    Foreign,       // the player's folder is another account's, or another account may write it
   };
   std::string dir;   // ends in '/'; the program folder when the player's is missing
   bool own = false;  // dir is the player's own folder, not the program folder
   Problem problem = Problem::None;
   std::string wanted;  // the player's folder that could not be made
   int error = 0;       // errno for CannotMake
+  uid_t owner = 0;     // for Foreign: the folder's owner
   // Saves are allowed only in a folder the rule chose.
   bool SavesAllowed() const { return problem == Problem::None; }
 };

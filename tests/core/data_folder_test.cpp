@@ -179,7 +179,9 @@ TEST(DataFolder, AFolderThereIsUsedAsItIsAndNeverSeededAgain) {
   Tree t;
   fs::create_directory(t.root / "xdg/furba");
   t.root.Write("xdg/furba/ListWord.txt", C("МОЁ\r\n"));
-  ::chmod((t.root / "xdg/furba").c_str(), 0777);
+  ASSERT_EQ(::chown((t.root / "xdg/furba").c_str(), kPlayer, kPlayerGroup), 0);  // the player's own
+  ::chmod((t.root / "xdg/furba").c_str(), 0700);
+  ::chmod((t.root / "xdg/furba/ListWord.txt").c_str(), 0666);
   const DataEnv env{t.root / "xdg", ""};
   const std::string got = AsOrdinaryAccount([&] { return Summary(ChooseDataFolder(t.prog, env), t.root.path()); });
   EXPECT_EQ(got, "dir=xdg/furba/ own=1 problem=0 wanted= error=0");
@@ -416,6 +418,38 @@ TEST(DataFolder, ThePasswordToolUsesTheFolderTheGameWould) {
   EXPECT_FALSE(fs::exists(t.prog + PasswordStore::kFileName));
   EXPECT_EQ(PasswordStore(t.root / "xdg/furba/").Check(C("секрет")), PasswordStore::Verdict::Accepted);
   EXPECT_EQ(t.root.Read("xdg/furba/ListWord.txt"), t.root.Read("prog/ListWord.txt"));
+}
+
+// A player's folder another account made, or that another account may
+// write (say, in a folder every account may write), is not used: its links
+// and files could be anyone's. Nothing in it is touched and the box says
+// whose it is.
+TEST(DataFolder, AFolderOfAnotherAccountOrThatOthersMayWriteIsNotUsed) {
+  const struct Case {
+    const char* what;
+    bool players;  // the player owns it
+    mode_t mode;
+    bool used;
+  } cases[] = {
+      {"the player's, 0700", true, 0700, true},         {"the player's, 0755", true, 0755, true},
+      {"another account's", false, 0700, false},        {"another account's, open to all", false, 0777, false},
+      {"the player's, open to all", true, 0777, false}, {"the player's, open to its own group only", true, 0770, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tree t;
+    const std::string folder = t.root / "xdg/furba";
+    fs::create_directory(folder);
+    ::chmod((t.root / "xdg").c_str(), 01777);
+    t.root.Write("xdg/furba/ListWord.txt", C("МОЁ\r\n"));
+    if (c.players) ASSERT_EQ(::chown(folder.c_str(), kPlayer, kPlayerGroup), 0);
+    ::chmod(folder.c_str(), c.mode);
+    const DataEnv env{t.root / "xdg", ""};
+    const std::string got = AsOrdinaryAccount([&] { return Summary(ChooseDataFolder(t.prog, env), t.root.path()); });
+    EXPECT_EQ(got, c.used ? "dir=xdg/furba/ own=1 problem=0 wanted= error=0"
+                          : "dir=prog/ own=0 problem=4 wanted=xdg/furba/ error=0");
+    EXPECT_EQ(t.root.Read("xdg/furba/ListWord.txt"), C("МОЁ\r\n"));
+  }
 }
 
 }  // namespace
