@@ -17,9 +17,8 @@ inline constexpr char kPasswordFileName[] = "furba-password.conf";
 // The journal of a deletion of a reference word, there only while one is unsettled.
 inline constexpr char kRenumberJournal[] = "furba-delete.journal";
 // The copies of the shipped lists a player's folder was seeded from (or last
-// brought up to), and of the list of shipped files with their digests.
+// brought up to).
 inline constexpr char kShippedCopyPrefix[] = "furba-shipped-";
-inline constexpr char kShippedManifestCopy[] = "furba-shipped-manifest.list";
 
 // The infix of every temporary name the game makes, which no person types: a
 // save writes "." + name + kTemporaryInfix + six letters or digits beside the
@@ -36,7 +35,7 @@ enum class FileKind {
   PlayerList,     // LWU<n>.txt
   Password,       // furba-password.conf
   Journal,        // furba-delete.journal
-  ShippedCopy,    // furba-shipped-ListWord.txt, furba-shipped-Library.txt, furba-shipped-manifest.list
+  ShippedCopy,    // furba-shipped-ListWord.txt, furba-shipped-Library.txt
   Temporary,      // a save's temporary file for one of the kinds above
 };
 

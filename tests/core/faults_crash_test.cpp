@@ -232,8 +232,7 @@ TEST(FaultsCrash, TheNextStartRemovesOnlyLeftoversOfTheGamesOwnSaves) {
                            ".lwu12.TXT" + t + "AbCdEf",
                            ".furba-password.conf" + t + "x1Y2z3",
                            ".furba-delete.journal" + t + "Q1w2E3",
-                           ".furba-shipped-Library.txt" + t + "k1K2k3",
-                           ".furba-shipped-manifest.list" + t + "m1M2m3"};
+                           ".furba-shipped-Library.txt" + t + "k1K2k3"};
   // Names a person gives copies, and names the pattern does not fit: a
   // temporary of a file the game does not keep, of another account, a
   // folder, a link.
