@@ -331,7 +331,7 @@ def main():
         with open(args.check, "rb") as f:
             data = f.read()
         problems = list(build.problems) + format_problems(data, build.source_plain)
-        shipped = {w.upper() for w in decoded(data.split(b"\r\n")) if w}
+        shipped = {w.decode("cp1251", "replace").upper() for w in data.split(b"\r\n") if w}
         for name, words in lists.items():
             for w in words:
                 if name == ADDED and plain_e(w) not in shipped:
@@ -345,7 +345,7 @@ def main():
             missing = sorted(want - have, key=sort_key)[:20]
             problems.append(
                 f"{args.check} is not what the source and the lists build: "
-                f"extra {[w.decode('cp1251') for w in extra]}, missing {[w.decode('cp1251') for w in missing]}"
+                f"extra {[w.decode('cp1251', 'replace') for w in extra]}, missing {[w.decode('cp1251') for w in missing]}"
             )
         for p in problems:
             print(p, file=sys.stderr)
