@@ -112,9 +112,11 @@ TEST(SharedInstall, RootPlaysInItsOwnFolderSeededOnlyFromTheShippedFiles) {
 }
 
 // 1.0's shipped lists, as every folder seeded by 1.0 got them.
+// Kept in packaging/furba-1.0/ once data/ ships others.
 std::string FirstRelease(const std::string& name) {
   std::string bytes;
-  ReadFileBytes(std::string(FURBA_SOURCE_DIR) + "/data/" + name, bytes);
+  const std::string kept = std::string(FURBA_SOURCE_DIR) + "/packaging/furba-1.0/" + name;
+  ReadFileBytes(fs::exists(kept) ? kept : std::string(FURBA_SOURCE_DIR) + "/data/" + name, bytes);
   return bytes;
 }
 

@@ -142,8 +142,11 @@ echo "ok: root played; its files: $(cd "$data" && ls | tr '\n' ' '); nothing und
 up="$tmp/furba-1.1"
 dpkg-deb -R "$deb" "$up"
 u1="$up/usr/lib/furba"
-mkdir "$u1/furba-1.0"
-cp "$u1/ListWord.txt" "$u1/Library.txt" "$u1/furba-1.0/"
+# A build whose lists are no longer 1.0's keeps 1.0's already.
+mkdir -p "$u1/furba-1.0"
+for f in ListWord.txt Library.txt; do
+  [ -e "$u1/furba-1.0/$f" ] || cp "$u1/$f" "$u1/furba-1.0/"
+done
 triangle=$(printf 'ТРЕУГОЛЬНИК' | iconv -f UTF-8 -t CP1251)
 square=$(printf 'ЧЕТЫРЕХУГОЛЬНИК' | iconv -f UTF-8 -t CP1251)
 LC_ALL=C sed -i "s/^$triangle\r\$/$square\r/" "$u1/ListWord.txt"
@@ -162,7 +165,8 @@ mkdir -p "$old"
 station=$(printf 'ЭЛЕКТРОСТАНЦИЯ' | iconv -f UTF-8 -t CP1251)
 grep -q "^$station"$'\r'"\$" "$prog/ListWord.txt" || e2e_fail "1.0 has no ЭЛЕКТРОСТАНЦИЯ"
 LC_ALL=C grep -v "^$station"$'\r'"\$" "$prog/ListWord.txt" >"$old/ListWord.txt"
-cp "$prog/Library.txt" "$old/Library.txt"
+first_lib="$u1/furba-1.0/Library.txt"
+cp "$first_lib" "$old/Library.txt"
 chown -R "$E2E_UID:$E2E_UID" "$home"
 chmod 700 "$old"
 
@@ -177,8 +181,11 @@ e2e_no_box "after the upgrade's box"
 e2e_stop_game
 { LC_ALL=C grep -v "^$station"$'\r'"\$" "$u1/furba-1.0/ListWord.txt"; printf '%s\r\n' "$square"; } >"$exp/ListWord-1.1.txt"
 e2e_same_file "the upgraded ListWord.txt" "$old/ListWord.txt" "$exp/ListWord-1.1.txt"
-[ "$(wc -l <"$old/Library.txt")" = $(( $(wc -l <"$prog/furba-1.0/Library.txt") + 1 )) ] ||
-  e2e_fail "Library.txt did not grow by one word"
+# It grows by the words 1.1 ships and 1.0 did not: the one added here, and
+# those of a build whose dictionary is no longer 1.0's.
+new_words=$(LC_ALL=C grep -cvxFf "$first_lib" "$u1/Library.txt")
+[ "$(wc -l <"$old/Library.txt")" = $(( $(wc -l <"$first_lib") + new_words )) ] ||
+  e2e_fail "Library.txt did not grow by 1.1's $new_words new words"
 LC_ALL=C grep -q "^$(printf 'Четырехугольник' | iconv -f UTF-8 -t CP1251)"$'\r'"\$" "$old/Library.txt" ||
   e2e_fail "the new dictionary word is not in Library.txt"
 for f in ListWord.txt Library.txt; do
