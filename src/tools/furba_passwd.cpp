@@ -109,6 +109,10 @@ std::string GamesFolder() {
     case Problem::CannotMake:
       Say("furba-passwd: не удалось создать папку " + f.wanted + ": " + Reason(f.error) + "\n");
       break;
+    case Problem::Foreign:
+      Say("furba-passwd: папку " + f.wanted + " создала другая учетная запись (uid " + std::to_string(f.owner) +
+          "), или в нее может писать кто-то еще; игра ее не трогает, и пароль туда не пишется\n");
+      break;
   }
   return {};
 }
