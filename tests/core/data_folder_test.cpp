@@ -442,7 +442,9 @@ TEST(DataFolder, AFolderOfAnotherAccountOrThatOthersMayWriteIsNotUsed) {
     fs::create_directory(folder);
     ::chmod((t.root / "xdg").c_str(), 01777);
     t.root.Write("xdg/furba/ListWord.txt", C("МОЁ\r\n"));
-    if (c.players) ASSERT_EQ(::chown(folder.c_str(), kPlayer, kPlayerGroup), 0);
+    if (c.players) {
+      ASSERT_EQ(::chown(folder.c_str(), kPlayer, kPlayerGroup), 0);
+    }
     ::chmod(folder.c_str(), c.mode);
     const DataEnv env{t.root / "xdg", ""};
     const std::string got = AsOrdinaryAccount([&] { return Summary(ChooseDataFolder(t.prog, env), t.root.path()); });
