@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -275,10 +276,28 @@ void MainWindow::BuildMenu() {
   connect(openMenu, &QAction::triggered, this, [this] { OpenFirstMenu(); });
 }
 
+// The menu bar's keyboard mode, in which the bar holds the keyboard while its
+// menus are open, the arrows walk the menus and the keyboard goes back where
+// it was when they close, is the one Alt+letter gives; a screen reader follows
+// each menu and item by that focus. Qt lets a program open a menu only without
+// it, but Escape in an open menu leaves the bar in keyboard mode with that
+// menu's title highlighted, and Down then opens it at its first item: F10
+// goes that way.
 void MainWindow::OpenFirstMenu() {
+  QMenuBar* bar = menuBar();
+  if (bar->activeAction() != nullptr) return;
   QAction* first = action(form_.N1);
-  if (menuBar()->activeAction() == first) return;
-  menuBar()->setActiveAction(first);
+  bar->setActiveAction(first);
+  QMenu* menu = first->menu();
+  if (!menu->isVisible()) return;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(menu, &escape);
+  if (bar->hasFocus() && bar->activeAction() == first) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(bar, &down);
+  }
+  // Without the keyboard mode the menu opens as it can.
+  if (!menu->isVisible()) bar->setActiveAction(first);
 }
 
 void MainWindow::KeyboardToReferenceList() {

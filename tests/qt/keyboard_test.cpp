@@ -47,6 +47,7 @@ TEST(MnemonicTest, EachItemOfAMenuGetsALetterOfItsOwn) {
 
 class KeyboardTest : public ::testing::Test, public WindowFixture {
  protected:
+  static QAction* action(const MainWindow& w, const TMenuItem& item) { return w.action(item); }
   // The letter Qt takes from a menu text ("" for none).
   static QString Letter(const QString& text) {
     const QKeySequence k = QKeySequence::mnemonic(text);
@@ -76,20 +77,43 @@ TEST_F(KeyboardTest, NoTwoItemsOfAMenuShareALetter) {
   EXPECT_EQ(w.action(form->N24)->text(), QStringLiteral("&Тупость Программы : ОЧЕНЬ"));
 }
 
-TEST_F(KeyboardTest, KeysOpenTheFirstMenu) {
+// F10, Shift+F10 and the Menu key put the menu bar in the keyboard mode
+// Alt+letter gives: the bar holds the keyboard while the menus are open, Right
+// opens the next menu at its first item, and Escape hands the keyboard back to
+// the widget that had it. A screen reader follows the menus by that focus.
+TEST_F(KeyboardTest, KeysOpenTheFirstMenuInTheMenuBarsKeyboardMode) {
   MainWindow& w = Open();
   const QKeyCombination keys[] = {QKeyCombination(Qt::Key_F10), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10),
-                                  QKeyCombination(Qt::Key_Menu)};
+                                  QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::AltModifier, Qt::Key_unknown)};
+  QMenu* game = w.menu(form->N1);
+  QMenu* preparation = w.menu(form->N12);
+  const QString gameLetter = QKeySequence::mnemonic(game->title()).toString();
   for (const QKeyCombination k : keys) {
-    SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+    const bool alt = k.key() == Qt::Key_unknown;
+    SCOPED_TRACE(alt ? "Alt+letter" : QKeySequence(k).toString().toStdString());
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(w.edit1(), k.key(), k.keyboardModifiers());
-    QMenu* game = w.menu(form->N1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game->isVisible(); }, 2000));
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, nullptr);
+    if (alt)
+      QTest::sendKeyEvent(QTest::Click, before, Qt::Key(gameLetter.back().unicode()), gameLetter.back().toLower(),
+                          Qt::AltModifier);
+    else
+      QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game->isVisible(); }, 2000));
     EXPECT_EQ(w.menuBar()->activeAction(), game->menuAction());
-    game->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !game->isVisible(); }, 2000));
+    EXPECT_EQ(game->activeAction(), action(w, form->N2));
+    EXPECT_EQ(QApplication::focusWidget(), w.menuBar());
+    QTest::keyClick(game, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preparation->isVisible(); }, 2000));
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(preparation->activeAction(), action(w, form->N14));
+    EXPECT_EQ(QApplication::focusWidget(), w.menuBar());
+    QTest::keyClick(preparation, Qt::Key_Escape);
+    QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preparation->isVisible(); }, 2000));
+    EXPECT_EQ(w.menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), before);
   }
 }
 
