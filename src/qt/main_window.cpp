@@ -371,6 +371,9 @@ Focus MainWindow::FocusOf(const QWidget* w) const {
 }
 
 void MainWindow::ShowFocus() {
+  // The menus have the keyboard while they are open (a tick comes meanwhile);
+  // it comes back when they close.
+  if (QApplication::activePopupWidget() != nullptr || focusWidget() == menuBar()) return;
   QWidget* w = WidgetOf(form_.ActiveControl);
   if (!w || !w->isEnabled() || !w->isVisibleTo(this) || focusWidget() == w) return;
   w->setFocus(Qt::OtherFocusReason);

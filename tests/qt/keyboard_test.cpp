@@ -104,6 +104,8 @@ TEST_F(KeyboardTest, KeysOpenTheFirstMenuInTheMenuBarsKeyboardMode) {
     EXPECT_EQ(w.menuBar()->activeAction(), game->menuAction());
     EXPECT_EQ(game->activeAction(), action(w, form->N2));
     EXPECT_EQ(QApplication::focusWidget(), w.menuBar());
+    w.Refresh();  // as after a tick: the menus keep the keyboard
+    EXPECT_EQ(QApplication::focusWidget(), w.menuBar());
     QTest::keyClick(game, Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return preparation->isVisible(); }, 2000));
     EXPECT_FALSE(game->isVisible());
