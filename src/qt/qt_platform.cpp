@@ -5,9 +5,11 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <memory>
+#include <optional>
 
 #include "lists/editor.h"
 #include "qt/about_box.h"
+#include "qt/accessible.h"
 #include "qt/editor_dialog.h"
 #include "qt/text.h"
 
@@ -62,6 +64,8 @@ bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, 
   box.setLabelText(FromCp1251(prompt));
   box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
   box.setTextValue(FromCp1251(text));
+  std::optional<PasswordsUnread> unread;
+  if (masked) unread.emplace();
   for (;;) {
     Opening();
     const int r = box.exec();
