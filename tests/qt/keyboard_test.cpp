@@ -137,6 +137,25 @@ TEST_F(KeyboardTest, F9GivesTheKeyboardToTheReferenceListAndDownChoosesTheFirstW
   EXPECT_EQ(form->WordNumber, 1);
 }
 
+// Space chooses the word at the keyboard position, as a click does: F9 then
+// Space is the first word, as F9 then Down is; Space again chooses it again.
+TEST_F(KeyboardTest, SpaceOnTheReferenceListChoosesTheWord) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО", "КОНСТИТУЦИЯ"});
+  MainWindow& w = Open();
+  QTest::keyClick(&w, Qt::Key_F9);
+  ASSERT_TRUE(w.listProg()->hasFocus());
+  QTest::keyClick(w.listProg(), Qt::Key_Space);
+  EXPECT_EQ(form->WordNumber, 1);
+  EXPECT_EQ(U(form->Label1.caption), "ПАРОХОД");
+  EXPECT_EQ(Count("ListProgClick"), 1);
+  QTest::keyClick(w.listProg(), Qt::Key_Down);
+  QTest::keyClick(w.listProg(), Qt::Key_Space);
+  EXPECT_EQ(form->WordNumber, 2);
+  EXPECT_EQ(U(form->Label1.caption), "ЭЛЕКТРИЧЕСТВО");
+  EXPECT_EQ(Count("ListProgClick"), 3);
+  EXPECT_TRUE(w.listProg()->selectionModel()->isSelected(w.listProg()->model()->index(1, 0)));
+}
+
 TEST_F(KeyboardTest, AClickThatSelectsNothingLeavesTheKeyboardInTheWordBox) {
   MainWindow& w = Open();
   form->ListUser.items.Add(C("Кот"));
@@ -215,6 +234,74 @@ TEST_F(KeyboardTest, AssistiveTechnologyReadsNamesInRussian) {
     EXPECT_EQ(i->role(), QAccessible::Graphic) << n;
     EXPECT_FALSE(i->text(QAccessible::Name).isEmpty()) << n;
   }
+}
+
+// The menu items as a screen reader reads them: a setting that can be ticked
+// is a check box with its state, a name has neither the underlined letter nor
+// the key after a tab (the key is the accelerator), and each item is found
+// at its place in its menu.
+TEST_F(KeyboardTest, MenuItemsAreReadAsTheyShow) {
+  MainWindow& w = Open();
+  form->N19.checked = true;
+  form->N22.checked = false;
+  w.Refresh();
+  const struct {
+    const TMenuItem* item;
+    const TMenuItem* in;  // its menu; none: the menu bar
+    QAccessible::Role role;
+    QString name, accelerator;
+    bool checkable, checked;
+  } cases[] = {
+      {&form->N2, &form->N1, QAccessible::MenuItem, QStringLiteral("Старт"), QStringLiteral("F4"), false, false},
+      {&form->N10, &form->N1, QAccessible::MenuItem, QStringLiteral("Вставить слово"), QStringLiteral("Enter"), false,
+       false},
+      {&form->N19, &form->N13, QAccessible::CheckBox, QStringLiteral("Музыка"), QString(), true, true},
+      {&form->N22, &form->N13, QAccessible::CheckBox, QStringLiteral("АвтоДополнение Словаря Программы"), QString(),
+       true, false},
+      {&form->N1, nullptr, QAccessible::MenuItem, QStringLiteral("Игра"), QString(), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    QAction* a = w.action(*c.item);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(a);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), c.role);
+    EXPECT_EQ(i->text(QAccessible::Name), c.name);
+    EXPECT_FALSE(i->text(QAccessible::Name).contains(QLatin1Char('\t')));
+    EXPECT_EQ(i->text(QAccessible::Accelerator), c.accelerator);
+    EXPECT_EQ(i->state().checkable, c.checkable);
+    EXPECT_EQ(i->state().checked, c.checked);
+    // Its menu (or the menu bar) finds it where it lies.
+    QAccessibleInterface* menu = i->parent();
+    ASSERT_NE(menu, nullptr);
+    QWidget* owner = c.in ? static_cast<QWidget*>(w.menu(*c.in)) : w.menuBar();
+    EXPECT_EQ(menu->object(), owner);
+    const int at = menu->indexOfChild(i);
+    EXPECT_EQ(at, owner->actions().indexOf(a));
+    EXPECT_EQ(menu->child(at), i);
+  }
+  // A change of state is read at once.
+  form->N22.checked = true;
+  w.Refresh();
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(w.action(form->N22))->state().checked);
+}
+
+// In a game the word box tells the reference word: the keyboard reaches it
+// when the game starts, and a screen reader reads its description.
+TEST_F(KeyboardTest, TheWordBoxTellsTheReferenceWordInAGame) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+  MainWindow& w = Open();
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(w.edit1());
+  form->Label1.caption = C("ПАРОХОД");
+  w.Refresh();
+  EXPECT_EQ(box->text(QAccessible::Description), QString());
+  form->Playing = true;
+  w.Refresh();
+  EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Ваше слово"));
+  EXPECT_EQ(box->text(QAccessible::Description), QStringLiteral("Слово-Эталон: ПАРОХОД"));
+  form->Playing = false;
+  w.Refresh();
+  EXPECT_EQ(box->text(QAccessible::Description), QString());
 }
 
 }  // namespace
