@@ -277,6 +277,20 @@ void MainWindow::BuildMenu() {
       {QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
   addAction(openMenu);
   connect(openMenu, &QAction::triggered, this, [this] { OpenFirstMenu(); });
+  menuBar()->installEventFilter(this);
+}
+
+// While the menu bar holds the keyboard, Enter is its own: it runs the
+// highlighted item ("?") instead of the Enter item of the window.
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == menuBar() && e->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && menuBar()->activeAction() != nullptr) {
+      e->accept();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
 }
 
 // The menu bar's keyboard mode, in which the bar holds the keyboard while its

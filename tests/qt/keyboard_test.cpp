@@ -137,6 +137,22 @@ TEST_F(KeyboardTest, F9GivesTheKeyboardToTheReferenceListAndDownChoosesTheFirstW
   EXPECT_EQ(form->WordNumber, 1);
 }
 
+// Enter on an item of the menu bar itself ("?") runs that item: the window's
+// Enter (the word box's submission) is not the bar's.
+TEST_F(KeyboardTest, EnterInTheMenuBarRunsItsHighlightedItem) {
+  MainWindow& w = Open();
+  int about = 0;
+  QObject::connect(&w, &MainWindow::handled, &w, [&](const QString& n) { about += n == QStringLiteral("N5Click"); });
+  DismissBoxes dismiss;  // the About box
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.menu(form->N1)->isVisible(); }, 2000));
+  QTest::keyClick(w.menu(form->N1), Qt::Key_Left);
+  ASSERT_EQ(w.menuBar()->activeAction(), w.action(form->N5));
+  QTest::keyClick(w.menuBar(), Qt::Key_Return);
+  EXPECT_EQ(about, 1);
+  EXPECT_EQ(Count("N10Click"), 0);
+}
+
 // Space chooses the word at the keyboard position, as a click does: F9 then
 // Space is the first word, as F9 then Down is; Space again chooses it again.
 TEST_F(KeyboardTest, SpaceOnTheReferenceListChoosesTheWord) {
