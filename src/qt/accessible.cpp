@@ -181,7 +181,7 @@ class PopupMenu final : public QAccessibleWidget {
     return QAccessibleWidget::parent();
   }
   QString text(QAccessible::Text t) const override {
-    const QString own = QAccessibleWidget::text(t);
+    QString own = QAccessibleWidget::text(t);
     if (!own.isEmpty() || t != QAccessible::Name) return own;
     return WithoutMnemonic(menu()->title());
   }
@@ -196,7 +196,7 @@ class Pane final : public QAccessibleWidget {
  public:
   explicit Pane(ListPane* pane) : QAccessibleWidget(pane, QAccessible::Splitter) {}
   QString text(QAccessible::Text t) const override {
-    const QString own = QAccessibleWidget::text(t);
+    QString own = QAccessibleWidget::text(t);
     if (!own.isEmpty() || t != QAccessible::Name || childCount() != 1) return own;
     return child(0)->text(QAccessible::Name);
   }

@@ -9,10 +9,11 @@
 # Heard: F10 speaks the first item of the first menu, and Right then the first
 # item of the next menu (never the list the keyboard was in); a setting that
 # can be ticked is a check box with its state; the Enter item's name has no
-# tab in it; the edit password typed is never spoken; the dictionary editor
-# with the shipped dictionary is spoken within a second of opening, by name;
-# Space on the reference list chooses the word, and the reference word is
-# spoken when the game starts.
+# tab in it; the edit password typed is never spoken (a bullet for each
+# letter); the dictionary editor is spoken within a second of opening, by
+# name and count, with the shipped dictionary and with a million words; Space
+# on the reference list chooses the word, and the reference word is spoken
+# when the game starts; a refusal's box and the About box are read.
 #
 # Exit 77 (skipped) when Orca is not installed or does not start.
 #
@@ -151,4 +152,34 @@ sleep 1
 echo "--- Orca on the About box:"; e2e_orca_lines "$mark"
 xdotool key Return
 e2e_wait_box_gone "the About box"
+
+# The dictionary editor again, with a million words: spoken as soon.
+e2e_stop_game
+/usr/bin/python3 - "$d/Library.txt" <<'PY'
+import sys
+letters = "абвгдежзиклмнопрстуфхцчшщэюя"
+with open(sys.argv[1], "wb") as f:
+    for i in range(1000000):
+        word, n = "", i
+        for _ in range(5):
+            word, n = letters[n % len(letters)] + word, n // len(letters)
+        f.write(("Я" + word + "\r\n").encode("cp1251"))
+PY
+words=1000000
+mark=$(e2e_orca_mark)
+e2e_start_game
+e2e_click 100 300
+e2e_wait_focus "$MAIN_WIN" "the clicked main window, with a million words"
+e2e_orca_said "Фурба frame" "the window again" "$mark"
+keys F10 Right Right Up Up
+mark=$(e2e_orca_mark)
+opened=$(e2e_now)
+xdotool key Return
+e2e_orca_said "Словарь Программы" "the dictionary editor with a million words" "$mark" 10
+spoken=$(( $(e2e_now) - opened ))
+e2e_check "ms from Enter to the dictionary editor spoken ($words words)" "$spoken" 0 1000
+e2e_orca_said "Кол-во Слов = $words" "the million words' count" "$mark"
+e2e_wait_box "the dictionary editor with a million words"
+xdotool key Escape
+e2e_wait_box_gone "the dictionary editor with a million words"
 echo "ok: Orca read the game as it shows"
