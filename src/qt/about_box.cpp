@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 
 #include "qt/look.h"
@@ -78,11 +79,20 @@ TAboutBox::TAboutBox(QWidget* parent)
   // The two texts wrap so that their hyphen-and-blank breaks ("Поль- ",
   // "разре- ", "допол- ") end lines: both are a little wider than in the old
   // layout, and the rules are in the dialog's 13-pixel font without bold.
-  MakeLabel(panel, {5, 112, 271, 97}, bold, left, Qt::black, {}, true)->setText(FromUtf8(about::kUtf8Comments));
+  // A screen reader reads them whole: "Поль- зователем" is "Пользователем".
+  const auto unbroken = [](QString text) {
+    static const QRegularExpression breaks(QStringLiteral("(\\p{L})- (\\p{L})"));
+    return text.replace(breaks, QStringLiteral("\\1\\2"));
+  };
+  QLabel* comments = MakeLabel(panel, {5, 112, 271, 97}, bold, left, Qt::black, {}, true);
+  comments->setText(FromUtf8(about::kUtf8Comments));
+  comments->setAccessibleName(unbroken(comments->text()));
   QFont rules = SystemFont();
   rules.setBold(false);
-  MakeLabel(panel, {5, 208, 271, 105}, rules, left, palette().color(QPalette::WindowText), {}, true)
-      ->setText(FromUtf8(about::kUtf8Rules));
+  QLabel* rulesLabel = MakeLabel(panel, {5, 208, 271, 105}, rules, left, palette().color(QPalette::WindowText), {},
+                                 true);
+  rulesLabel->setText(FromUtf8(about::kUtf8Rules));
+  rulesLabel->setAccessibleName(unbroken(rulesLabel->text()));
 
   ok_ = new QPushButton(StandardButtonText(QDialogButtonBox::Ok), this);
   ok_->setGeometry(111, 338, 77, 27);

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "lists/editor.h"
+#include "qt/accessible.h"
 #include "qt/guard.h"
 #include "qt/list_view.h"
 #include "qt/look.h"
@@ -27,6 +28,10 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
   setPalette(pal);
 
   new BevelFrame(this, {8, 8, 300, 337}, false, false, false);
+  // The list lies in a pane of its own, as large as the dialog, under every
+  // other control: for a screen reader (accessible.h).
+  auto* pane = new ListPane(this);
+  pane->setGeometry(QRect(QPoint(0, 0), clientSize));
   count_ = MakeLabel(this, {8, 352, 297, 13}, SansSerif11(true), Qt::AlignLeft | Qt::AlignTop, Qt::white, kBlue);
   count_->setText(FromCp1251(editor_.Label1.caption));
 
@@ -45,7 +50,7 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
   add_->setGeometry(96, 368, 121, 33);
   add_->setIcon(DocumentIcon());
   add_->setAutoDefault(true);
-  list_ = new ListBoxView(editor_.ListBox1, 13, this);
+  list_ = new ListBoxView(editor_.ListBox1, 13, pane);
   list_->setGeometry(16, 16, 281, 321);
   list_->setFont(SansSerif11(true));
   setTabOrder(ok_, cancel_);
@@ -69,14 +74,23 @@ EditorDialog::EditorDialog(WordEditor& editor, QSize clientSize, QWidget* parent
 }
 
 void EditorDialog::Refresh() {
-  setWindowTitle(FromCp1251(editor_.Caption));
-  count_->setText(FromCp1251(editor_.Label1.caption));
+  ShowTexts();
   list_->Show();
 }
 
-bool EditorDialog::Run() {
+// The dialog's description is its count line: a screen reader reads it with
+// the title when the dialog opens, and looks no further for the texts it
+// shows (it would ask every entry of the list, which takes seconds for a
+// dictionary).
+void EditorDialog::ShowTexts() {
   setWindowTitle(FromCp1251(editor_.Caption));
-  count_->setText(FromCp1251(editor_.Label1.caption));
+  const QString count = FromCp1251(editor_.Label1.caption);
+  count_->setText(count);
+  if (accessibleDescription() != count) setAccessibleDescription(count);
+}
+
+bool EditorDialog::Run() {
+  ShowTexts();
   list_->Reload();
   list_->scrollToTop();
   ok_->setFocus();
@@ -84,8 +98,12 @@ bool EditorDialog::Run() {
   return exec() == QDialog::Accepted;
 }
 
-TDlgListWord::TDlgListWord(WordEditor& editor, QWidget* parent) : EditorDialog(editor, kListWordSize, parent) {}
+TDlgListWord::TDlgListWord(WordEditor& editor, QWidget* parent) : EditorDialog(editor, kListWordSize, parent) {
+  list()->setAccessibleName(QStringLiteral("Слова программы"));
+}
 
-TDlgMyWord::TDlgMyWord(WordEditor& editor, QWidget* parent) : EditorDialog(editor, kMyWordSize, parent) {}
+TDlgMyWord::TDlgMyWord(WordEditor& editor, QWidget* parent) : EditorDialog(editor, kMyWordSize, parent) {
+  list()->setAccessibleName(QStringLiteral("Словарь программы"));
+}
 
 }  // namespace furba::qt

@@ -36,6 +36,7 @@ class EditorDialog : public QDialog {
   QLabel* countLabel() const { return count_; }
 
  private:
+  void ShowTexts();
   WordEditor& editor_;
   QLabel* count_;
   QPushButton* ok_;

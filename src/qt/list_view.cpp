@@ -126,6 +126,13 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* e) {
 
 void ListBoxView::keyPressEvent(QKeyEvent* e) {
   const QModelIndex before = currentIndex();
+  // Space chooses the entry at the keyboard position, as a click on it does
+  // (Qt's list would only select it).
+  if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    if (!showing_ && before.isValid()) emit chosen(before.row());
+    return;
+  }
   // With no entry selected, an arrow chooses the entry at the keyboard
   // position first, as the first Down after F9 chooses the first word.
   const bool arrow = e->key() == Qt::Key_Down || e->key() == Qt::Key_Up;

@@ -29,8 +29,8 @@ class WordListModel : public QAbstractListModel {
   bool shown_ = false;
 };
 
-// The view of one TListBox. A mouse click or a keyboard move onto an entry is
-// reported as chosen(row); changes made by Show() report nothing. The
+// The view of one TListBox. A mouse click, Space or a keyboard move onto an
+// entry is reported as chosen(row); changes made by Show() report nothing. The
 // highlight is the model's selected entry: a right click, a click below the
 // last entry or a Ctrl+click on the highlight changes nothing, and a click that
 // selects nothing leaves the keyboard where it was. With no entry selected, the

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -124,7 +125,9 @@ void MainWindow::BuildClient() {
           [this](int row) { Run(FURBA_HANDLER(ListUserClick), [&] { form_.ListUser.itemIndex = row; }); });
   connect(listProg_, &ListBoxView::chosen, this,
           [this](int row) { Run(FURBA_HANDLER(ListProgClick), [&] { form_.ListProg.itemIndex = row; }); });
-  connect(bitBtn1_, &QPushButton::clicked, this, [this] { Run(FURBA_HANDLER(BitBtn1Click)); });
+  connect(bitBtn1_, &QPushButton::clicked, this, [this] {
+    if (!RefusedTyped()) Run(FURBA_HANDLER(BitBtn1Click));
+  });
 }
 
 QLabel* MainWindow::label(int n) const {
@@ -155,6 +158,7 @@ QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, Handler<void> click, 
   connect(a, &QAction::triggered, this, [this, a, click, model] {
     // The check mark is the model's: undo Qt's own toggle before the handler.
     if (a->isCheckable()) a->setChecked(model->checked);
+    if (model == &form_.N10 && RefusedTyped()) return;
     Run(click);
   });
   menuItems_.push_back({&item, a, nullptr, menu ? static_cast<QWidget*>(menu) : menuBar(), false});
@@ -273,12 +277,44 @@ void MainWindow::BuildMenu() {
       {QKeySequence(Qt::Key_F10), QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
   addAction(openMenu);
   connect(openMenu, &QAction::triggered, this, [this] { OpenFirstMenu(); });
+  menuBar()->installEventFilter(this);
 }
 
+// While the menu bar holds the keyboard, Enter is its own: it runs the
+// highlighted item ("?") instead of the Enter item of the window.
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == menuBar() && e->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && menuBar()->activeAction() != nullptr) {
+      e->accept();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+// The menu bar's keyboard mode, in which the bar holds the keyboard while its
+// menus are open, the arrows walk the menus and the keyboard goes back where
+// it was when they close, is the one Alt+letter gives; a screen reader follows
+// each menu and item by that focus. Qt lets a program open a menu only without
+// it, but Escape in an open menu leaves the bar in keyboard mode with that
+// menu's title highlighted, and Down then opens it at its first item: F10
+// goes that way.
 void MainWindow::OpenFirstMenu() {
+  QMenuBar* bar = menuBar();
+  if (bar->activeAction() != nullptr) return;
   QAction* first = action(form_.N1);
-  if (menuBar()->activeAction() == first) return;
-  menuBar()->setActiveAction(first);
+  bar->setActiveAction(first);
+  QMenu* menu = first->menu();
+  if (!menu->isVisible()) return;
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(menu, &escape);
+  if (bar->hasFocus() && bar->activeAction() == first) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(bar, &down);
+  }
+  // Without the keyboard mode the menu opens as it can.
+  if (!menu->isVisible()) bar->setActiveAction(first);
 }
 
 void MainWindow::KeyboardToReferenceList() {
@@ -298,6 +334,13 @@ QMenu* MainWindow::menu(const TMenuItem& item) const {
   for (const auto& b : menuItems_)
     if (b.item == &item) return b.menu;
   return nullptr;
+}
+
+// The word box's refusal quotes the letter as the player typed it: the
+// game's own would quote the word as the game holds it, the letter lost.
+bool MainWindow::RefusedTyped() {
+  if (depth_ > 0 || !form_.Playing || !refusedLetter_) return false;
+  return refusedLetter_(edit1_->text());
 }
 
 void MainWindow::PushEdit1() { form_.Edit1.text = ToCp1251Word(edit1_->text()); }
@@ -352,6 +395,9 @@ Focus MainWindow::FocusOf(const QWidget* w) const {
 }
 
 void MainWindow::ShowFocus() {
+  // The menus have the keyboard while they are open (a tick comes meanwhile);
+  // it comes back when they close.
+  if (QApplication::activePopupWidget() != nullptr || focusWidget() == menuBar()) return;
   QWidget* w = WidgetOf(form_.ActiveControl);
   if (!w || !w->isEnabled() || !w->isVisibleTo(this) || focusWidget() == w) return;
   w->setFocus(Qt::OtherFocusReason);
@@ -429,6 +475,10 @@ void MainWindow::ShowAccessibleNames() {
   const QString hours = caption(6);
   name(label(4), QStringLiteral("Время игры"), hours.isEmpty() ? caption(4) : hours + QLatin1Char(' ') + caption(4));
   name(label(6), QStringLiteral("Часы игры"), hours);
+  // The word box tells the reference word of the game, which the keyboard
+  // reaches it with when the game starts.
+  const QString reference = form_.Playing ? QStringLiteral("Слово-Эталон: %1").arg(caption(1)) : QString();
+  if (edit1_->accessibleDescription() != reference) edit1_->setAccessibleDescription(reference);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -5,9 +5,11 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <memory>
+#include <optional>
 
 #include "lists/editor.h"
 #include "qt/about_box.h"
+#include "qt/accessible.h"
 #include "qt/editor_dialog.h"
 #include "qt/text.h"
 
@@ -55,6 +57,14 @@ BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButton
   return r == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
 
+bool QtDialogs::RefusedLetter(const QString& typed) {
+  const QString letter = UnmappableLetter(typed);
+  if (letter.isEmpty()) return false;
+  if (beeper_ != nullptr) beeper_->MessageBeep(kBeepCriticalStop);
+  ShowMessage(QMessageBox::Critical, FromCp1251(W("Такой буквы Программа НЕ знает : ")) + letter, BoxButtons::Ok);
+  return true;
+}
+
 bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, std::string& text, bool masked) {
   QInputDialog box(parent_);
   box.setInputMode(QInputDialog::TextInput);
@@ -62,18 +72,17 @@ bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, 
   box.setLabelText(FromCp1251(prompt));
   box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
   box.setTextValue(FromCp1251(text));
+  std::optional<PasswordsUnread> unread;
+  if (masked) unread.emplace();
   for (;;) {
     Opening();
     const int r = box.exec();
     Closed();
     if (r != QDialog::Accepted) return false;
-    // A letter Windows-1251 cannot hold would be lost in the word: it is
-    // refused, and the box asks again with the text as typed. A password's
-    // letters are not shown: one the code page lacks matches no password.
-    const QString letter = masked ? QString() : UnmappableLetter(box.textValue());
-    if (letter.isEmpty()) break;
-    if (beeper_ != nullptr) beeper_->MessageBeep(kBeepCriticalStop);
-    ShowMessage(QMessageBox::Critical, FromCp1251(W("Такой буквы Программа НЕ знает : ")) + letter, BoxButtons::Ok);
+    // A refused letter: the box asks again with the text as typed. A
+    // password's letters are not shown: one the code page lacks matches no
+    // password.
+    if (masked || !RefusedLetter(box.textValue())) break;
   }
   text = ToCp1251Word(box.textValue());
   return true;

@@ -340,3 +340,80 @@ e2e_same_file() {
   fi
   echo "ok: $what byte for byte"
 }
+
+# e2e_accessibility_buses: a session bus and the accessibility bus its launcher
+# starts, both of this test's own (they end with it), and the program told to
+# put itself on them.
+e2e_accessibility_buses() {
+  local bus_address bus_pid
+  mkdir -m 700 "$E2E_SCRATCH/run"
+  export XDG_RUNTIME_DIR="$E2E_SCRATCH/run"
+  { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+  E2E_PIDS+=("$bus_pid")
+  export DBUS_SESSION_BUS_ADDRESS=$bus_address
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_SCRATCH/at-spi.log" 2>&1 &
+  E2E_PIDS=("$!" "${E2E_PIDS[@]}")
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  export NO_AT_BRIDGE=0
+}
+
+# e2e_start_orca: the screen reader Orca, in a home folder of the test's own
+# (its default settings, English), writing its debug log to $E2E_ORCA_LOG;
+# waits until it has said that it is on. Exit 77 (skipped) when it does not
+# start within 30 s. Needs e2e_accessibility_buses first.
+e2e_start_orca() {
+  local deadline
+  export HOME="$E2E_SCRATCH/home"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  E2E_ORCA_LOG="$E2E_SCRATCH/orca.log"
+  LANG=C.UTF-8 LANGUAGE="" LC_ALL=C.UTF-8 /usr/bin/python3 "$E2E_LIB_DIR/orca_run.py" --debug-file="$E2E_ORCA_LOG" \
+    >"$E2E_SCRATCH/orca.out" 2>&1 &
+  E2E_PIDS=("$!" "${E2E_PIDS[@]}")
+  deadline=$(( $(e2e_now) + 30000 ))
+  until e2e_orca_lines 0 | grep -q "^Screen reader on"; do
+    if [ "$(e2e_now)" -gt "$deadline" ]; then
+      echo "SKIP: Orca did not start"
+      tail -20 "$E2E_SCRATCH/orca.out" "$E2E_ORCA_LOG" 2>/dev/null || true
+      exit 77
+    fi
+    sleep 0.1
+  done
+}
+
+# e2e_orca_mark: the length of Orca's log now, for e2e_orca_lines.
+e2e_orca_mark() { wc -l <"$E2E_ORCA_LOG"; }
+
+# e2e_orca_lines MARK: what Orca spoke after the log's first MARK lines, one
+# utterance a line.
+e2e_orca_lines() {
+  tail -n +"$(( $1 + 1 ))" "$E2E_ORCA_LOG" 2>/dev/null |
+    sed -n "s/^.* - SPEECH OUTPUT: '\\(.*\\)' \\{0,1\\}{.*\$/\\1/p"
+}
+
+# e2e_orca_said PATTERN WHAT [MARK] [SECONDS]: Orca speaks an utterance that
+# matches the extended regex after MARK (default 0) within SECONDS (5).
+e2e_orca_said() {
+  local pattern=$1 what=$2 mark=${3:-0} limit=${4:-5} deadline
+  deadline=$(( $(e2e_now) + limit * 1000 ))
+  until e2e_orca_lines "$mark" | grep -Eq -- "$pattern"; do
+    if [ "$(e2e_now)" -gt "$deadline" ]; then
+      echo "--- Orca spoke:"; e2e_orca_lines "$mark"
+      e2e_fail "Orca did not speak $what (/$pattern/)"
+    fi
+    sleep 0.05
+  done
+  echo "ok: Orca spoke $what"
+  # A player takes a moment before the next key; Orca still works on what it
+  # has just heard.
+  sleep 0.3
+}
+
+# e2e_orca_never PATTERN WHAT MARK: no utterance after MARK matches.
+e2e_orca_never() {
+  if e2e_orca_lines "$3" | grep -Eq -- "$1"; then
+    echo "--- Orca spoke:"; e2e_orca_lines "$3"
+    e2e_fail "Orca spoke $2 (/$1/)"
+  fi
+  echo "ok: Orca never spoke $2"
+}

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its texts, layout, where its wrapped texts break, and the word
 // list's licence behind a link.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextLayout>
 
@@ -72,6 +74,30 @@ TEST(AboutBoxTest, ShowsItsTextsAtTheirPlaces) {
   // The panel's colour is not white, so that the white edges show on it.
   EXPECT_EQ(box.panel()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_TRUE(box.panel()->autoFillBackground());
+}
+
+// A screen reader reads the wrapped texts whole: the breaks that end their
+// lines on screen ("Поль- зователем") are not in what it is given.
+TEST(AboutBoxTest, AScreenReaderGetsTheTextsWithoutTheirLineBreaks) {
+  qt::TAboutBox box(nullptr);
+  const std::string_view texts[] = {about::kUtf8Comments, about::kUtf8Rules};
+  const QRegularExpression broken(QStringLiteral("\\p{L}- \\p{L}"));
+  for (std::string_view text : texts) {
+    const QString shown = Qv(text);
+    SCOPED_TRACE(shown.left(20).toStdString());
+    QLabel* label = nullptr;
+    for (QLabel* l : box.findChildren<QLabel*>())
+      if (l->text() == shown) label = l;
+    ASSERT_NE(label, nullptr);
+    const QString read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    EXPECT_FALSE(read.contains(broken)) << read.toStdString();
+    QString expected = shown;
+    expected.replace(QRegularExpression(QStringLiteral("(\\p{L})- (\\p{L})")), QStringLiteral("\\1\\2"));
+    EXPECT_EQ(read, expected);
+  }
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(LabelAt(box, about::kUtf8Comments, {5, 112, 271, 97}))
+                  ->text(QAccessible::Name)
+                  .contains(QStringLiteral("Пользователем")));
 }
 
 TEST(AboutBoxTest, OkStandsAloneAndCentredBelowThePanel) {

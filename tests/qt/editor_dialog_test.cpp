@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The word-list editor dialog driven for real: clicks, input boxes, OK and
 // Cancel, over a word file in a temporary folder.
+#include <QAccessible>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,56 @@ TEST_F(EditorDialogTest, LayoutOfBothEditors) {
     EXPECT_EQ(NextTabStop(d.okButton()), d.cancelButton());
     EXPECT_EQ(NextTabStop(d.cancelButton()), d.addButton());
     EXPECT_EQ(NextTabStop(d.addButton()), d.list());
+  }
+}
+
+// For a screen reader: the dialog is described by its count line, the list is
+// named, and it lies in a pane named as the list, so that a search of the
+// dialog for its texts need not ask every entry (a dictionary has tens of
+// thousands). Space on an entry asks to change it, as a click does.
+TEST_F(EditorDialogTest, AScreenReaderFindsTheCountAndTheNamedListAtOnce) {
+  dir.WriteWords("LWP1.txt", {"лиса", "кот", "ёж"});
+  WordEditor dictionary{dialogs, beeper, C("Словарь Программы"), false};
+  const struct {
+    WordEditor* e;
+    QString list;
+  } cases[] = {{&editor, QStringLiteral("Слова программы")}, {&dictionary, QStringLiteral("Словарь программы")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list.toStdString());
+    QString description, count, listName, paneName, asked;
+    QAccessible::Role paneRole = QAccessible::NoRole;
+    int paneChildren = -1, listsUnderTheDialog = -1;
+    OnModal<EditorDialog>([&](EditorDialog* d) {
+      QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(d);
+      description = dialog->text(QAccessible::Description);
+      count = d->countLabel()->text();
+      QAccessibleInterface* list = QAccessible::queryAccessibleInterface(d->list());
+      listName = list->text(QAccessible::Name);
+      QAccessibleInterface* pane = list->parent();
+      paneRole = pane->role();
+      paneName = pane->text(QAccessible::Name);
+      paneChildren = pane->childCount();
+      listsUnderTheDialog = 0;
+      for (int i = 0; i < dialog->childCount(); ++i)
+        if (dialog->child(i)->role() == QAccessible::List) ++listsUnderTheDialog;
+      OnModal<QInputDialog>([&](QInputDialog* in) {
+        asked = in->textValue();
+        in->reject();
+      });
+      d->list()->setFocus(Qt::TabFocusReason);
+      d->list()->selectionModel()->setCurrentIndex(d->list()->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+      QTest::keyClick(d->list(), Qt::Key_Space);
+      d->reject();
+    });
+    c.e->Edit(dir / "LWP1.txt", [](const WordList&, const std::string&) { return true; });
+    EXPECT_EQ(count, QStringLiteral("Кол-во Слов = 3"));
+    EXPECT_EQ(description, count);
+    EXPECT_EQ(listName, c.list);
+    EXPECT_EQ(paneRole, QAccessible::Splitter);
+    EXPECT_EQ(paneName, c.list);
+    EXPECT_EQ(paneChildren, 1);
+    EXPECT_EQ(listsUnderTheDialog, 0);
+    EXPECT_EQ(asked, QStringLiteral("кот"));
   }
 }
 

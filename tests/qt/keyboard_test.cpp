@@ -47,6 +47,7 @@ TEST(MnemonicTest, EachItemOfAMenuGetsALetterOfItsOwn) {
 
 class KeyboardTest : public ::testing::Test, public WindowFixture {
  protected:
+  static QAction* action(const MainWindow& w, const TMenuItem& item) { return w.action(item); }
   // The letter Qt takes from a menu text ("" for none).
   static QString Letter(const QString& text) {
     const QKeySequence k = QKeySequence::mnemonic(text);
@@ -76,20 +77,45 @@ TEST_F(KeyboardTest, NoTwoItemsOfAMenuShareALetter) {
   EXPECT_EQ(w.action(form->N24)->text(), QStringLiteral("&Тупость Программы : ОЧЕНЬ"));
 }
 
-TEST_F(KeyboardTest, KeysOpenTheFirstMenu) {
+// F10, Shift+F10 and the Menu key put the menu bar in the keyboard mode
+// Alt+letter gives: the bar holds the keyboard while the menus are open, Right
+// opens the next menu at its first item, and Escape hands the keyboard back to
+// the widget that had it. A screen reader follows the menus by that focus.
+TEST_F(KeyboardTest, KeysOpenTheFirstMenuInTheMenuBarsKeyboardMode) {
   MainWindow& w = Open();
   const QKeyCombination keys[] = {QKeyCombination(Qt::Key_F10), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10),
-                                  QKeyCombination(Qt::Key_Menu)};
+                                  QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::AltModifier, Qt::Key_unknown)};
+  QMenu* game = w.menu(form->N1);
+  QMenu* preparation = w.menu(form->N12);
+  const QString gameLetter = QKeySequence::mnemonic(game->title()).toString();
   for (const QKeyCombination k : keys) {
-    SCOPED_TRACE(QKeySequence(k).toString().toStdString());
+    const bool alt = k.key() == Qt::Key_unknown;
+    SCOPED_TRACE(alt ? "Alt+letter" : QKeySequence(k).toString().toStdString());
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(w.edit1(), k.key(), k.keyboardModifiers());
-    QMenu* game = w.menu(form->N1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return game->isVisible(); }, 2000));
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, nullptr);
+    if (alt)
+      QTest::sendKeyEvent(QTest::Click, before, Qt::Key(gameLetter.back().unicode()), gameLetter.back().toLower(),
+                          Qt::AltModifier);
+    else
+      QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game->isVisible(); }, 2000));
     EXPECT_EQ(w.menuBar()->activeAction(), game->menuAction());
-    game->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !game->isVisible(); }, 2000));
+    EXPECT_EQ(game->activeAction(), action(w, form->N2));
+    EXPECT_EQ(QApplication::focusWidget(), w.menuBar());
+    w.Refresh();  // as after a tick: the menus keep the keyboard
+    EXPECT_EQ(QApplication::focusWidget(), w.menuBar());
+    QTest::keyClick(game, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preparation->isVisible(); }, 2000));
+    EXPECT_FALSE(game->isVisible());
+    EXPECT_EQ(preparation->activeAction(), action(w, form->N14));
+    EXPECT_EQ(QApplication::focusWidget(), w.menuBar());
+    QTest::keyClick(preparation, Qt::Key_Escape);
+    QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preparation->isVisible(); }, 2000));
+    EXPECT_EQ(w.menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), before);
   }
 }
 
@@ -109,6 +135,41 @@ TEST_F(KeyboardTest, F9GivesTheKeyboardToTheReferenceListAndDownChoosesTheFirstW
   EXPECT_EQ(form->WordNumber, 0);
   QTest::keyClick(w.listProg(), Qt::Key_Down);
   EXPECT_EQ(form->WordNumber, 1);
+}
+
+// Enter on an item of the menu bar itself ("?") runs that item: the window's
+// Enter (the word box's submission) is not the bar's.
+TEST_F(KeyboardTest, EnterInTheMenuBarRunsItsHighlightedItem) {
+  MainWindow& w = Open();
+  int about = 0;
+  QObject::connect(&w, &MainWindow::handled, &w, [&](const QString& n) { about += n == QStringLiteral("N5Click"); });
+  DismissBoxes dismiss;  // the About box
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.menu(form->N1)->isVisible(); }, 2000));
+  QTest::keyClick(w.menu(form->N1), Qt::Key_Left);
+  ASSERT_EQ(w.menuBar()->activeAction(), w.action(form->N5));
+  QTest::keyClick(w.menuBar(), Qt::Key_Return);
+  EXPECT_EQ(about, 1);
+  EXPECT_EQ(Count("N10Click"), 0);
+}
+
+// Space chooses the word at the keyboard position, as a click does: F9 then
+// Space is the first word, as F9 then Down is; Space again chooses it again.
+TEST_F(KeyboardTest, SpaceOnTheReferenceListChoosesTheWord) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО", "КОНСТИТУЦИЯ"});
+  MainWindow& w = Open();
+  QTest::keyClick(&w, Qt::Key_F9);
+  ASSERT_TRUE(w.listProg()->hasFocus());
+  QTest::keyClick(w.listProg(), Qt::Key_Space);
+  EXPECT_EQ(form->WordNumber, 1);
+  EXPECT_EQ(U(form->Label1.caption), "ПАРОХОД");
+  EXPECT_EQ(Count("ListProgClick"), 1);
+  QTest::keyClick(w.listProg(), Qt::Key_Down);
+  QTest::keyClick(w.listProg(), Qt::Key_Space);
+  EXPECT_EQ(form->WordNumber, 2);
+  EXPECT_EQ(U(form->Label1.caption), "ЭЛЕКТРИЧЕСТВО");
+  EXPECT_EQ(Count("ListProgClick"), 3);
+  EXPECT_TRUE(w.listProg()->selectionModel()->isSelected(w.listProg()->model()->index(1, 0)));
 }
 
 TEST_F(KeyboardTest, AClickThatSelectsNothingLeavesTheKeyboardInTheWordBox) {
@@ -189,6 +250,74 @@ TEST_F(KeyboardTest, AssistiveTechnologyReadsNamesInRussian) {
     EXPECT_EQ(i->role(), QAccessible::Graphic) << n;
     EXPECT_FALSE(i->text(QAccessible::Name).isEmpty()) << n;
   }
+}
+
+// The menu items as a screen reader reads them: a setting that can be ticked
+// is a check box with its state, a name has neither the underlined letter nor
+// the key after a tab (the key is the accelerator), and each item is found
+// at its place in its menu.
+TEST_F(KeyboardTest, MenuItemsAreReadAsTheyShow) {
+  MainWindow& w = Open();
+  form->N19.checked = true;
+  form->N22.checked = false;
+  w.Refresh();
+  const struct {
+    const TMenuItem* item;
+    const TMenuItem* in;  // its menu; none: the menu bar
+    QAccessible::Role role;
+    QString name, accelerator;
+    bool checkable, checked;
+  } cases[] = {
+      {&form->N2, &form->N1, QAccessible::MenuItem, QStringLiteral("Старт"), QStringLiteral("F4"), false, false},
+      {&form->N10, &form->N1, QAccessible::MenuItem, QStringLiteral("Вставить слово"), QStringLiteral("Enter"), false,
+       false},
+      {&form->N19, &form->N13, QAccessible::CheckBox, QStringLiteral("Музыка"), QString(), true, true},
+      {&form->N22, &form->N13, QAccessible::CheckBox, QStringLiteral("АвтоДополнение Словаря Программы"), QString(),
+       true, false},
+      {&form->N1, nullptr, QAccessible::MenuItem, QStringLiteral("Игра"), QString(), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    QAction* a = w.action(*c.item);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(a);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), c.role);
+    EXPECT_EQ(i->text(QAccessible::Name), c.name);
+    EXPECT_FALSE(i->text(QAccessible::Name).contains(QLatin1Char('\t')));
+    EXPECT_EQ(i->text(QAccessible::Accelerator), c.accelerator);
+    EXPECT_EQ(i->state().checkable, c.checkable);
+    EXPECT_EQ(i->state().checked, c.checked);
+    // Its menu (or the menu bar) finds it where it lies.
+    QAccessibleInterface* menu = i->parent();
+    ASSERT_NE(menu, nullptr);
+    QWidget* owner = c.in ? static_cast<QWidget*>(w.menu(*c.in)) : w.menuBar();
+    EXPECT_EQ(menu->object(), owner);
+    const int at = menu->indexOfChild(i);
+    EXPECT_EQ(at, owner->actions().indexOf(a));
+    EXPECT_EQ(menu->child(at), i);
+  }
+  // A change of state is read at once.
+  form->N22.checked = true;
+  w.Refresh();
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(w.action(form->N22))->state().checked);
+}
+
+// In a game the word box tells the reference word: the keyboard reaches it
+// when the game starts, and a screen reader reads its description.
+TEST_F(KeyboardTest, TheWordBoxTellsTheReferenceWordInAGame) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+  MainWindow& w = Open();
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(w.edit1());
+  form->Label1.caption = C("ПАРОХОД");
+  w.Refresh();
+  EXPECT_EQ(box->text(QAccessible::Description), QString());
+  form->Playing = true;
+  w.Refresh();
+  EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Ваше слово"));
+  EXPECT_EQ(box->text(QAccessible::Description), QStringLiteral("Слово-Эталон: ПАРОХОД"));
+  form->Playing = false;
+  w.Refresh();
+  EXPECT_EQ(box->text(QAccessible::Description), QString());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyleOptionMenuItem>
 #include <QTest>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -284,6 +285,52 @@ TEST_F(MainWindowTest, HandlersChangeOfEdit1TextIsShown) {
   w.Refresh();
   EXPECT_EQ(w.edit1()->text(), QStringLiteral("ж中"));
   EXPECT_EQ(form->Edit1.text, C("ж") + std::string(1, kUnmappable));
+}
+
+// In a game, a word with a letter Windows-1251 lacks is refused before the
+// game sees it, in the box of the input boxes, which quotes the letter as it
+// was typed; the word stays in the box. Enter and the button alike.
+TEST_F(MainWindowTest, AWordWithALetterTheCodePageLacksIsRefusedWithThatLetter) {
+  MainWindow& w = Open();
+  dialogs.SetBeeper(&beeper);
+  form->Playing = true;
+  form->Edit1.enabled = true;
+  form->BitBtn1.visible = true;
+  form->BitBtn1.enabled = true;
+  form->ActiveControl = Focus::Edit1;
+  w.Refresh();
+  const struct {
+    const char* how;
+    const char* handler;
+    std::function<void()> submit;
+  } ways[] = {
+      {"Enter", "N10Click", [&] { QTest::keyClick(w.edit1(), Qt::Key_Return); }},
+      {"the button", "BitBtn1Click", [&] { QTest::mouseClick(w.bitBtn1(), Qt::LeftButton); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    handled.clear();
+    beeper.beeps.clear();
+    w.edit1()->clear();
+    TypeText(w.edit1(), QStringLiteral("Т中р"));
+    QString refusal;
+    OnModal<QMessageBox>([&](QMessageBox* box) {
+      refusal = box->text();
+      box->accept();
+    });
+    way.submit();
+    EXPECT_EQ(refusal, QStringLiteral("Такой буквы Программа НЕ знает : 中"));
+    EXPECT_EQ(beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop}));
+    EXPECT_EQ(Count(way.handler), 0);
+    EXPECT_EQ(w.edit1()->text(), QStringLiteral("Т中р"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    // Without such a letter the word goes to the game.
+    w.edit1()->clear();
+    TypeText(w.edit1(), QStringLiteral("Тор"));
+    DismissBoxes dismiss;
+    way.submit();
+    EXPECT_EQ(Count(way.handler), 1);
+  }
 }
 
 TEST_F(MainWindowTest, ClicksAndKeysOnListsChooseAnEntry) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real message and input boxes, the timer and the busy cursor.
+#include <QAccessible>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -106,6 +107,79 @@ TEST(QtDialogsTest, InputBoxShowsItsTextsAndMasksPasswords) {
     EXPECT_EQ(initial, QStringLiteral("старый"));
     EXPECT_EQ(echo, masked ? QLineEdit::Password : QLineEdit::Normal) << masked;
   }
+}
+
+// What a screen reader hears of a password box's field: that it is a password
+// field and how many characters it holds. Qt's own change notices carry the
+// characters typed; while the box is open they are handed on with a bullet
+// for each, and a notice of any other widget is handed on as it is.
+namespace recorded {
+std::vector<std::pair<QAccessible::Event, QString>> notices;
+void Record(QAccessibleEvent* e) {
+  QString text;
+  if (e->type() == QAccessible::TextInserted) text = static_cast<QAccessibleTextInsertEvent*>(e)->textInserted();
+  if (e->type() == QAccessible::TextRemoved) text = static_cast<QAccessibleTextRemoveEvent*>(e)->textRemoved();
+  if (e->type() == QAccessible::TextUpdated) {
+    const auto* u = static_cast<QAccessibleTextUpdateEvent*>(e);
+    text = u->textRemoved() + QLatin1Char('|') + u->textInserted();
+  }
+  if (e->type() == QAccessible::ValueChanged) text = static_cast<QAccessibleValueChangeEvent*>(e)->value().toString();
+  notices.emplace_back(e->type(), text);
+}
+}  // namespace recorded
+
+TEST(QtDialogsTest, APasswordFieldTellsAScreenReaderOnlyHowLongItIs) {
+  const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(recorded::Record);
+  const auto current = [] {
+    const QAccessible::UpdateHandler h = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(h);
+    return h;
+  };
+  QLineEdit plain;
+  for (bool masked : {true, false}) {
+    SCOPED_TRACE(masked ? "password" : "plain text");
+    qt::QtDialogs dialogs;
+    recorded::notices.clear();
+    QString value, shown;
+    bool passwordState = false;
+    OnModal<QInputDialog>([&](QInputDialog* in) {
+      auto* field = in->findChild<QLineEdit*>();
+      field->setText(QStringLiteral("секрет"));
+      QAccessibleInterface* i = QAccessible::queryAccessibleInterface(field);
+      value = i->text(QAccessible::Value);
+      shown = i->textInterface()->text(0, 6);
+      passwordState = i->state().passwordEdit;
+      QAccessibleTextInsertEvent inserted(field, 0, QStringLiteral("секрет"));
+      QAccessibleTextRemoveEvent removed(field, 2, QStringLiteral("кр"));
+      QAccessibleTextUpdateEvent updated(field, 0, QStringLiteral("ab"), QStringLiteral("секрет"));
+      QAccessibleValueChangeEvent changed(field, QStringLiteral("секрет"));
+      QAccessibleTextInsertEvent elsewhere(&plain, 0, QStringLiteral("кот"));
+      for (QAccessibleEvent* e :
+           std::initializer_list<QAccessibleEvent*>{&inserted, &removed, &updated, &changed, &elsewhere})
+        current()(e);
+      in->reject();
+    });
+    std::string text;
+    dialogs.InputBox("a", "b", text, masked);
+    const QString six = masked ? QString(6, QChar(0x25CF)) : QStringLiteral("секрет");
+    const QString two = masked ? QString(2, QChar(0x25CF)) : QStringLiteral("кр");
+    const std::vector<std::pair<QAccessible::Event, QString>> expected{
+        {QAccessible::TextInserted, six},
+        {QAccessible::TextRemoved, two},
+        {QAccessible::TextUpdated, (masked ? QString(2, QChar(0x25CF)) : QStringLiteral("ab")) + '|' + six},
+        {QAccessible::ValueChanged, six},
+        {QAccessible::TextInserted, QStringLiteral("кот")},
+    };
+    EXPECT_EQ(recorded::notices, expected);
+    EXPECT_EQ(passwordState, masked);
+    if (masked) {
+      EXPECT_FALSE(value.contains(QStringLiteral("с")));
+      EXPECT_EQ(value.size(), 6);
+      EXPECT_FALSE(shown.contains(QStringLiteral("с")));
+    }
+    EXPECT_EQ(current(), recorded::Record);  // the box closed: Qt's notices go as they are
+  }
+  QAccessible::installUpdateHandler(before);
 }
 
 TEST(QtDialogsTest, InputBoxCancelKeepsTheTextAndOkCutsTo255Bytes) {
