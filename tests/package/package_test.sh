@@ -61,6 +61,13 @@ for f in usr/games/furba usr/games/furba-passwd usr/lib/furba/furba usr/lib/furb
   [ -e "$root/$f" ] || e2e_fail "the package lacks /$f"
 done
 grep -qx 'Exec=/usr/games/furba' "$root/usr/share/applications/furba.desktop" || e2e_fail "the desktop entry's Exec"
+# The changelog, every version's entry, as the source has it; its first entry
+# is the package's version.
+zcat "$root/usr/share/doc/furba/changelog.gz" >"$E2E_SCRATCH/changelog"
+cmp -s "$E2E_SCRATCH/changelog" "$(dirname "$0")/../../packaging/changelog" ||
+  e2e_fail "the installed changelog is not packaging/changelog"
+top=$(dpkg-parsechangelog -l "$E2E_SCRATCH/changelog" -S Version)
+[ "$top" = "$(dpkg-deb -f "$deb" Version)" ] || e2e_fail "the changelog's newest entry is $top's"
 # A stored list left in the program folder by an older version's game: not shipped.
 printf '\xdd\xeb\xe5\xea\xf2\xf0\xe8\xea\r\n' >"$prog/LWP2.txt"
 listing() { (cd "$root/usr" && find . -printf '%y %m %u %g %s %p %l\n' | sort && find . -type f -exec sha256sum {} + | sort -k2); }
