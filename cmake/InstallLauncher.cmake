@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs at install time, with the prefix and DESTDIR this install was given: the
-# launcher (a link to the executable) and the desktop entry that starts it.
-# Under /usr the launcher goes to /usr/games, where Debian keeps games;
+# launchers (links to the game and to furba-passwd, which find the program
+# folder through the link) and the desktop entry that starts the game.
+# Under /usr the launchers go to /usr/games, where Debian keeps games;
 # elsewhere to PREFIX/bin.
 # In: FURBA_INSTALL_DIR, FURBA_BINDIR, FURBA_DATADIR (relative to the prefix),
 # FURBA_DESKTOP_IN.
@@ -13,9 +14,12 @@ endif()
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 
 file(MAKE_DIRECTORY "${root}/${launcher_dir}")
-file(RELATIVE_PATH target "${CMAKE_INSTALL_PREFIX}/${launcher_dir}" "${CMAKE_INSTALL_PREFIX}/${FURBA_INSTALL_DIR}/furba")
-message(STATUS "Installing: ${root}/${launcher_dir}/furba -> ${target}")
-file(CREATE_LINK "${target}" "${root}/${launcher_dir}/furba" SYMBOLIC)
+foreach(program furba furba-passwd)
+  file(RELATIVE_PATH target "${CMAKE_INSTALL_PREFIX}/${launcher_dir}" "${CMAKE_INSTALL_PREFIX}/${FURBA_INSTALL_DIR}/${program}")
+  message(STATUS "Installing: ${root}/${launcher_dir}/${program} -> ${target}")
+  file(CREATE_LINK "${target}" "${root}/${launcher_dir}/${program}" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${root}/${launcher_dir}/${program}")
+endforeach()
 
 # Exec's value as desktop environments read it: a path with a
 # blank or another reserved character is quoted, with " ` $ \ escaped inside
@@ -40,4 +44,4 @@ set(desktop "${root}/${FURBA_DATADIR}/applications/furba.desktop")
 message(STATUS "Installing: ${desktop}")
 configure_file("${FURBA_DESKTOP_IN}" "${desktop}" @ONLY)
 file(CHMOD "${desktop}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${root}/${launcher_dir}/furba" "${desktop}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${desktop}")

@@ -25,9 +25,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace furba::audio {
@@ -344,6 +347,17 @@ class SystemBeeper : public Beeper {
 // ALSA's reports of its own errors: dropped.
 void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
 
+// A property of the game's stream that SDL has no hint for, given to the
+// PulseAudio client library (PipeWire's pulse server reads the same) through
+// its PULSE_PROP_<key> variable, unless the player has set that key already,
+// in PULSE_PROP_<key> or in PULSE_PROP.
+void DefaultStreamProperty(const std::string& key, const char* value) {
+  const std::string variable = "PULSE_PROP_" + key;
+  if (std::getenv(variable.c_str())) return;
+  if (const char* all = std::getenv("PULSE_PROP"); all && std::strstr(all, key.c_str())) return;
+  ::setenv(variable.c_str(), value, 0);
+}
+
 bool OpenMixer() { return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0; }
 
 class SdlAudioSystem : public AudioSystem {
@@ -414,6 +428,10 @@ class SdlAudioSystem : public AudioSystem {
     SDL_SetHint(SDL_HINT_APP_NAME, kStreamName);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kStreamName);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kStreamName);
+    // The mixer's icon for the game (its desktop entry's icon) and what kind
+    // of sound it is.
+    DefaultStreamProperty("application.icon_name", kIconName);
+    DefaultStreamProperty("media.role", "game");
     // ALSA writes its own lines to standard error when it finds no device;
     // the game says it in its one line below.
     snd_lib_error_set_handler(QuietAlsa);

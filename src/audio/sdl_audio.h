@@ -25,6 +25,9 @@ std::string FindSoundFont(const std::vector<std::string>& places = kSoundFontPla
 // The name the sound server shows for the game and its sound (the desktop's
 // volume mixer).
 inline constexpr const char kStreamName[] = "Фурба";
+// The icon the volume mixer shows beside it: the game's own, by its name in
+// the icon theme.
+inline constexpr const char kIconName[] = "furba";
 
 struct AudioOptions {
   // The General MIDI SoundFont the MIDI synthesiser plays with; empty for

@@ -5,8 +5,8 @@
 # - on a sound server (PipeWire's pulse server or PulseAudio, whichever is
 #   installed: an instance of the test's own, with a null sink) the game's
 #   stream is named «Фурба», application and stream, in the server's list of
-#   streams (what the desktop's volume mixer shows), and the game writes
-#   nothing to standard error;
+#   streams (what the desktop's volume mixer shows), with the icon furba and
+#   the role game, and the game writes nothing to standard error;
 # - with no sound device (ALSA told to use a card that is not there), standard
 #   error holds the game's own line alone, none of ALSA's.
 # Skipped (exit status 77) only when neither server can start at all.
@@ -171,5 +171,11 @@ for property in application.name media.name; do
   [ "$value" = "Фурба" ] || e2e_fail "the stream's $property is \"$value\": $(cat "$E2E_SCRATCH/sink-inputs.txt")"
   echo "ok: the stream's $property: $value"
 done
+# The mixer's icon and the kind of sound, which SDL has no hint for.
+for pair in application.icon_name=furba media.role=game; do
+  value=$(sed -n "s/^[[:space:]]*${pair%%=*} = \"\(.*\)\"$/\1/p" "$E2E_SCRATCH/sink-inputs.txt")
+  [ "$value" = "${pair#*=}" ] || e2e_fail "the stream's ${pair%%=*} is \"$value\", not ${pair#*=}"
+done
+echo "ok: the stream's icon is furba, its role game"
 [ ! -s "$E2E_SCRATCH/server.err" ] || e2e_fail "on the sound server: standard error: $(cat "$E2E_SCRATCH/server.err")"
 echo "ok: on the sound server, nothing on standard error"

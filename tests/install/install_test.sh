@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the game under a scratch prefix (not the one the build was
 # configured with) and checks what a desktop expects:
-# a self-contained, writable program folder, a launcher, a valid .desktop
+# a self-contained, writable program folder, the launchers of the game and of
+# furba-passwd, a valid .desktop
 # entry, the icons and valid AppStream metainfo. A reinstall keeps word files.
 # An install under the installing account's home is that account's own; any
 # other prefix is shared by every account and carries the mark that says so.
@@ -26,7 +27,15 @@ done
 grep -qx "$(sha256sum <"$game/Library.txt" | cut -d' ' -f1)  Library.txt" "$game/furba-shipped.list" ||
   fail "the list of shipped files lacks Library.txt's digest"
 [ ! -e "$game/furba-shared-install" ] || fail "an install under the home is marked as shared"
-[ "$(readlink -f "$prefix/bin/furba")" = "$(readlink -f "$game/furba")" ] || fail "bin/furba does not lead to the game"
+for program in furba furba-passwd; do
+  [ "$(readlink -f "$prefix/bin/$program")" = "$(readlink -f "$game/$program")" ] ||
+    fail "bin/$program does not lead to the program folder's"
+done
+# furba-passwd started through its launcher finds the program folder, this
+# install's data folder.
+echo 'новый пароль' | HOME="$scratch" "$prefix/bin/furba-passwd" >/dev/null 2>&1 || fail "bin/furba-passwd failed"
+[ "$(stat -c %a "$game/furba-password.conf" 2>/dev/null)" = 600 ] || fail "bin/furba-passwd wrote no password file in $game"
+rm "$game/furba-password.conf"
 desktop="$prefix/share/applications/furba.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -q '^Name=Фурба$' "$desktop" || fail "desktop name"
@@ -58,7 +67,9 @@ desktop-file-validate "$spaced_desktop" || fail "blank: desktop-file-validate"
 DESTDIR="$scratch/usr-staged" cmake --install "$build" --prefix /usr >/dev/null
 usr_desktop="$scratch/usr-staged/usr/share/applications/furba.desktop"
 [ "$(exec_of "$usr_desktop")" = /usr/games/furba ] || fail "/usr: Exec=$(exec_of "$usr_desktop")"
-[ "$(readlink "$scratch/usr-staged/usr/games/furba")" = ../lib/furba/furba ] || fail "/usr: the launcher link"
+for program in furba furba-passwd; do
+  [ "$(readlink "$scratch/usr-staged/usr/games/$program")" = ../lib/furba/$program ] || fail "/usr: the $program link"
+done
 [ -f "$scratch/usr-staged/usr/lib/furba/furba-shared-install" ] || fail "/usr: not marked as shared"
 [ -f "$staged/opt/furba-test/lib/furba/furba-shared-install" ] || fail "/opt: not marked as shared"
 for s in 32 48 64 128; do

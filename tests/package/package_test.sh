@@ -6,6 +6,7 @@
 #      files go to its own ~/.local/share/furba, seeded only from the files the
 #      package ships (a stray LWP2.txt in the program folder is not copied), and
 #      nothing under the installed root changes (dpkg --verify too);
+#      /usr/games/furba-passwd sets root's password in that folder;
 #   2. upgraded to a 1.1 that changed one reference word (ТРЕУГОЛЬНИК →
 #      ЧЕТЫРЕХУГОЛЬНИК) and has a dictionary word more, and played by an
 #      ordinary account (an account of this run's own, e2e_own_account) whose folder 1.0 seeded and who deleted
@@ -52,7 +53,7 @@ touch "$root"/var/lib/dpkg/{status,available}
 dpkg_in_root() { dpkg --root="$root" --log=/dev/null --force-depends --force-script-chrootless "$@"; }
 dpkg_in_root -i "$deb" >"$E2E_SCRATCH/dpkg-install.log" 2>&1 || { cat "$E2E_SCRATCH/dpkg-install.log"; e2e_fail "dpkg -i"; }
 prog="$root/usr/lib/furba"
-for f in usr/games/furba usr/lib/furba/furba usr/lib/furba/furba-passwd usr/share/applications/furba.desktop \
+for f in usr/games/furba usr/games/furba-passwd usr/lib/furba/furba usr/lib/furba/furba-passwd usr/share/applications/furba.desktop \
          usr/share/metainfo/io.github.furba.Furba.metainfo.xml usr/share/icons/hicolor/scalable/apps/furba.svg \
          usr/share/doc/furba/copyright usr/share/doc/furba/README.md.gz usr/share/man/man6/furba.6.gz \
          usr/lib/furba/ListWord.txt usr/lib/furba/Library.txt usr/lib/furba/Enter.wav \
@@ -60,6 +61,13 @@ for f in usr/games/furba usr/lib/furba/furba usr/lib/furba/furba-passwd usr/shar
   [ -e "$root/$f" ] || e2e_fail "the package lacks /$f"
 done
 grep -qx 'Exec=/usr/games/furba' "$root/usr/share/applications/furba.desktop" || e2e_fail "the desktop entry's Exec"
+# The changelog, every version's entry, as the source has it; its first entry
+# is the package's version.
+zcat "$root/usr/share/doc/furba/changelog.gz" >"$E2E_SCRATCH/changelog"
+cmp -s "$E2E_SCRATCH/changelog" "$(dirname "$0")/../../packaging/changelog" ||
+  e2e_fail "the installed changelog is not packaging/changelog"
+top=$(dpkg-parsechangelog -l "$E2E_SCRATCH/changelog" -S Version)
+[ "$top" = "$(dpkg-deb -f "$deb" Version)" ] || e2e_fail "the changelog's newest entry is $top's"
 # A stored list left in the program folder by an older version's game: not shipped.
 printf '\xdd\xeb\xe5\xea\xf2\xf0\xe8\xea\r\n' >"$prog/LWP2.txt"
 listing() { (cd "$root/usr" && find . -printf '%y %m %u %g %s %p %l\n' | sort && find . -type f -exec sha256sum {} + | sort -k2); }
@@ -131,8 +139,16 @@ for f in ListWord.txt Library.txt; do
   e2e_same_file "the copy of the shipped $f" "$data/furba-shipped-$f" "$prog/$f"
 done
 [ ! -e "$data/LWP2.txt" ] || e2e_fail "seeding copied LWP2.txt, which the package did not ship"
+# furba-passwd, on root's PATH as /usr/games/furba-passwd, sets root's password
+# in root's data folder.
+echo 'новый пароль' | env -i HOME="$roothome" LANG=C.UTF-8 "$root/usr/games/furba-passwd" >"$E2E_SCRATCH/passwd.out" 2>&1 ||
+  { cat "$E2E_SCRATCH/passwd.out"; e2e_fail "/usr/games/furba-passwd failed"; }
+[ "$(stat -c '%a %u' "$data/furba-password.conf" 2>/dev/null)" = "600 0" ] ||
+  e2e_fail "/usr/games/furba-passwd wrote no furba-password.conf in root's data folder: $(cat "$E2E_SCRATCH/passwd.out")"
+! grep -q 'новый пароль' "$data/furba-password.conf" || e2e_fail "the password file holds the password"
+echo "ok: /usr/games/furba-passwd set root's password in $data"
 listing >"$E2E_SCRATCH/usr.after"
-diff "$E2E_SCRATCH/usr.before" "$E2E_SCRATCH/usr.after" || e2e_fail "root's game changed the installed files"
+diff "$E2E_SCRATCH/usr.before" "$E2E_SCRATCH/usr.after" || e2e_fail "root's game or furba-passwd changed the installed files"
 dpkg_in_root --verify furba || e2e_fail "dpkg --verify after root's game"
 echo "ok: root played; its files: $(cd "$data" && ls | tr '\n' ' '); nothing under /usr changed"
 

@@ -1,0 +1,83 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the Debian changelog and gzips it as the package ships it (gzip -n: no
+# name, no time, so the same bytes every build).
+#   cmake -DCHANGELOG=packaging/changelog -DVERSION=1.0 -DOUTPUT=changelog.gz -P Changelog.cmake
+# The changelog keeps one entry per version, newest first, each with the date
+# it was released (written in the file, never the build's): the first entry is
+# VERSION's, and every entry's version and date are older than those above it.
+foreach(v CHANGELOG VERSION OUTPUT)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "Changelog.cmake: ${v} is not given")
+  endif()
+endforeach()
+
+file(STRINGS "${CHANGELOG}" lines ENCODING UTF-8)
+set(entries 0)
+set(open OFF)  # inside an entry, before its signature line
+set(line_no 0)
+foreach(line IN LISTS lines)
+  math(EXPR line_no "${line_no} + 1")
+  set(at "${CHANGELOG}:${line_no}")
+  if(line MATCHES "^furba \\(([^() ]+)\\) [a-z-]+; urgency=[a-z]+$")
+    set(version "${CMAKE_MATCH_1}")
+    if(open)
+      message(FATAL_ERROR "${at}: the entry of ${last_version} has no signature line")
+    endif()
+    if(entries EQUAL 0)
+      if(NOT version STREQUAL VERSION)
+        message(FATAL_ERROR "${at}: the newest entry is ${version}'s, not ${VERSION}'s: add an entry for ${VERSION} on top")
+      endif()
+    else()
+      execute_process(COMMAND dpkg --compare-versions "${version}" lt "${last_version}" RESULT_VARIABLE older)
+      if(NOT older EQUAL 0)
+        message(FATAL_ERROR "${at}: ${version} is not older than ${last_version}, above it")
+      endif()
+    endif()
+    math(EXPR entries "${entries} + 1")
+    set(open ON)
+    set(last_version "${version}")
+  elseif(line MATCHES "^ -- [^<>]+ <[^<>@ ]+@[^<>@ ]+>  (.+)$")
+    set(date "${CMAKE_MATCH_1}")
+    if(NOT open)
+      message(FATAL_ERROR "${at}: a signature line outside an entry")
+    endif()
+    # The date as Debian writes it, with a weekday that fits it: formatted
+    # back from the time it stands for, it must read the same.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C TZ=UTC
+                            date -d "${date}" "+%s %a, %d %b %Y %H:%M:%S +0000"
+                    OUTPUT_VARIABLE parsed OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE bad ERROR_QUIET)
+    string(REGEX REPLACE "^([0-9]+) (.*)$" "\\1;\\2" parsed "${parsed}")
+    list(GET parsed 1 written_back)
+    list(GET parsed 0 seconds)
+    if(bad OR NOT written_back STREQUAL date)
+      message(FATAL_ERROR "${at}: the date \"${date}\" is not a date in UTC as Debian writes one (\"${written_back}\")")
+    endif()
+    if(DEFINED last_seconds AND NOT seconds LESS last_seconds)
+      message(FATAL_ERROR "${at}: ${last_version}'s date is not older than the entry's above it")
+    endif()
+    set(last_seconds ${seconds})
+    set(open OFF)
+  elseif(line MATCHES "^(furba|  |$)")
+    # a change, a blank line, or a header that lacks something
+    if(line MATCHES "^furba")
+      message(FATAL_ERROR "${at}: not a changelog entry's first line: ${line}")
+    endif()
+    if(NOT open AND NOT line STREQUAL "")
+      message(FATAL_ERROR "${at}: a line outside an entry")
+    endif()
+  else()
+    message(FATAL_ERROR "${at}: not a line of a Debian changelog: ${line}")
+  endif()
+endforeach()
+if(entries EQUAL 0)
+  message(FATAL_ERROR "${CHANGELOG}: no entry")
+endif()
+if(open)
+  message(FATAL_ERROR "${CHANGELOG}: the entry of ${last_version} has no signature line")
+endif()
+
+execute_process(COMMAND gzip -9nc "${CHANGELOG}" OUTPUT_FILE "${OUTPUT}" RESULT_VARIABLE failed)
+if(failed)
+  file(REMOVE "${OUTPUT}")
+  message(FATAL_ERROR "gzip ${CHANGELOG} failed")
+endif()
