@@ -66,6 +66,7 @@ int main() {
   dialogs.SetParent(&mainWindow);
   dialogs.SetBeeper(&audio->Beeps());
   dialogs.SetBeforeBox([&] { mainWindow.Refresh(); });
+  mainWindow.SetLetterCheck([&dialogs](const QString& typed) { return dialogs.RefusedLetter(typed); });
   timer.SetOnTick([&] { mainWindow.Run(FURBA_HANDLER(Timer1Timer)); });
 
   auto* dlgListWord = new qt::TDlgListWord(form.DlgListWord, &mainWindow);

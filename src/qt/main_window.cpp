@@ -125,7 +125,9 @@ void MainWindow::BuildClient() {
           [this](int row) { Run(FURBA_HANDLER(ListUserClick), [&] { form_.ListUser.itemIndex = row; }); });
   connect(listProg_, &ListBoxView::chosen, this,
           [this](int row) { Run(FURBA_HANDLER(ListProgClick), [&] { form_.ListProg.itemIndex = row; }); });
-  connect(bitBtn1_, &QPushButton::clicked, this, [this] { Run(FURBA_HANDLER(BitBtn1Click)); });
+  connect(bitBtn1_, &QPushButton::clicked, this, [this] {
+    if (!RefusedTyped()) Run(FURBA_HANDLER(BitBtn1Click));
+  });
 }
 
 QLabel* MainWindow::label(int n) const {
@@ -156,6 +158,7 @@ QAction* MainWindow::AddItem(QMenu* menu, TMenuItem& item, Handler<void> click, 
   connect(a, &QAction::triggered, this, [this, a, click, model] {
     // The check mark is the model's: undo Qt's own toggle before the handler.
     if (a->isCheckable()) a->setChecked(model->checked);
+    if (model == &form_.N10 && RefusedTyped()) return;
     Run(click);
   });
   menuItems_.push_back({&item, a, nullptr, menu ? static_cast<QWidget*>(menu) : menuBar(), false});
@@ -333,6 +336,13 @@ QMenu* MainWindow::menu(const TMenuItem& item) const {
   return nullptr;
 }
 
+// The word box's refusal quotes the letter as the player typed it: the
+// game's own would quote the word as the game holds it, the letter lost.
+bool MainWindow::RefusedTyped() {
+  if (depth_ > 0 || !form_.Playing || !refusedLetter_) return false;
+  return refusedLetter_(edit1_->text());
+}
+
 void MainWindow::PushEdit1() { form_.Edit1.text = ToCp1251Word(edit1_->text()); }
 
 void MainWindow::Run(Handler<void> handler, const std::function<void()>& first) {
@@ -465,6 +475,10 @@ void MainWindow::ShowAccessibleNames() {
   const QString hours = caption(6);
   name(label(4), QStringLiteral("Время игры"), hours.isEmpty() ? caption(4) : hours + QLatin1Char(' ') + caption(4));
   name(label(6), QStringLiteral("Часы игры"), hours);
+  // The word box tells the reference word of the game, which the keyboard
+  // reaches it with when the game starts.
+  const QString reference = form_.Playing ? QStringLiteral("Слово-Эталон: %1").arg(caption(1)) : QString();
+  if (edit1_->accessibleDescription() != reference) edit1_->setAccessibleDescription(reference);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -50,6 +50,10 @@ class MainWindow : public QMainWindow {
   // Runs a handler of TForm1 as Run does; `first` sets what it reads (a
   // list's chosen entry).
   void Run(Handler<void> handler, const std::function<void()>& first = {});
+  // What refuses a typed word before the game sees it: true when `typed`
+  // holds a letter the game cannot keep, which it has told the player
+  // (QtDialogs::RefusedLetter). Without one every word goes to the game.
+  void SetLetterCheck(std::function<bool(const QString& typed)> refused) { refusedLetter_ = std::move(refused); }
   // Shows every component from its model: captions, visibility, enabled
   // state, check marks, list entries, Edit1's text and the focus.
   void Refresh();
@@ -101,6 +105,9 @@ class MainWindow : public QMainWindow {
   void KeyboardToReferenceList();
   void OpenFirstMenu();
   void PushEdit1();
+  // Before the typed word is submitted (Enter, the button) in a game: its
+  // letters pass the check, or the player is told and the word stays.
+  bool RefusedTyped();
   void ShowFocus();
   QWidget* WidgetOf(Focus f) const;
   Focus FocusOf(const QWidget* w) const;
@@ -117,6 +124,7 @@ class MainWindow : public QMainWindow {
   std::vector<std::vector<size_t>> menuGroups_;  // menuItems_ by the menu they lie in
   MenuStyle* menuStyle_ = nullptr;               // owned by this window
   QMetaObject::Connection focusWatch_;
+  std::function<bool(const QString&)> refusedLetter_;
   int depth_ = 0;  // handlers running (a box's event loop can start another)
   bool refreshing_ = false;
 };

@@ -57,6 +57,14 @@ BoxAnswer QtDialogs::MessageBox(BoxKind kind, const std::string& text, BoxButton
   return r == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
 
+bool QtDialogs::RefusedLetter(const QString& typed) {
+  const QString letter = UnmappableLetter(typed);
+  if (letter.isEmpty()) return false;
+  if (beeper_ != nullptr) beeper_->MessageBeep(kBeepCriticalStop);
+  ShowMessage(QMessageBox::Critical, FromCp1251(W("Такой буквы Программа НЕ знает : ")) + letter, BoxButtons::Ok);
+  return true;
+}
+
 bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, std::string& text, bool masked) {
   QInputDialog box(parent_);
   box.setInputMode(QInputDialog::TextInput);
@@ -71,13 +79,10 @@ bool QtDialogs::InputBox(const std::string& caption, const std::string& prompt, 
     const int r = box.exec();
     Closed();
     if (r != QDialog::Accepted) return false;
-    // A letter Windows-1251 cannot hold would be lost in the word: it is
-    // refused, and the box asks again with the text as typed. A password's
-    // letters are not shown: one the code page lacks matches no password.
-    const QString letter = masked ? QString() : UnmappableLetter(box.textValue());
-    if (letter.isEmpty()) break;
-    if (beeper_ != nullptr) beeper_->MessageBeep(kBeepCriticalStop);
-    ShowMessage(QMessageBox::Critical, FromCp1251(W("Такой буквы Программа НЕ знает : ")) + letter, BoxButtons::Ok);
+    // A refused letter: the box asks again with the text as typed. A
+    // password's letters are not shown: one the code page lacks matches no
+    // password.
+    if (masked || !RefusedLetter(box.textValue())) break;
   }
   text = ToCp1251Word(box.textValue());
   return true;

@@ -32,6 +32,11 @@ class QtDialogs : public Dialogs {
   // The beeps of the boxes' own refusals (a letter the game cannot keep).
   void SetBeeper(Beeper* beeper) { beeper_ = beeper; }
 
+  // The one rule for typed text: a letter Windows-1251 cannot hold would be
+  // lost in the word, so it is refused with a beep in a box that names it.
+  // True when `typed` held one (and the box has been shown).
+  bool RefusedLetter(const QString& typed);
+
   BoxAnswer MessageBox(BoxKind kind, const std::string& text, BoxButtons buttons) override;
   bool InputBox(const std::string& caption, const std::string& prompt, std::string& text, bool masked) override;
   bool ShowEditor(WordEditor& editor) override;

@@ -40,6 +40,7 @@ qt::MainWindow& WindowFixture::Open() {
   window = std::make_unique<qt::MainWindow>(*form);
   dialogs.SetParent(window.get());
   dialogs.SetBeforeBox([this] { window->Refresh(); });
+  window->SetLetterCheck([this](const QString& typed) { return dialogs.RefusedLetter(typed); });
   QObject::connect(window.get(), &qt::MainWindow::handled, [this](const QString& n) { handled.push_back(n); });
   window->show();
   window->activateWindow();
