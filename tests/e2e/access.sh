@@ -22,17 +22,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 e2e_start_x
 
-# The buses: a session bus, and the accessibility bus its launcher starts;
-# both end with the test (the launcher takes its bus and registry with it).
-mkdir -m 700 "$E2E_SCRATCH/run"
-export XDG_RUNTIME_DIR="$E2E_SCRATCH/run"
-{ read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
-E2E_PIDS+=("$bus_pid")
-export DBUS_SESSION_BUS_ADDRESS=$bus_address
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_SCRATCH/at-spi.log" 2>&1 &
-E2E_PIDS=("$!" "${E2E_PIDS[@]}")
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export NO_AT_BRIDGE=0
+e2e_accessibility_buses
 
 d=$E2E_DIR
 e2e_cp1251_lines "$d/ListWord.txt" "ЭЛЕКТРИЧЕСТВО" "ПАРОХОД"

@@ -31,6 +31,25 @@ keys() {
   for k in "$@"; do xdotool key "$k"; sleep 0.25; done
 }
 
+# editor_spoken WHAT: opens the dictionary editor from the keyboard
+# (Настройка, Up Up: "Словарь Программы") and checks that Orca names it and
+# its count of $words, then closes it.
+editor_spoken() {
+  local what=$1 mark opened spoken
+  keys F10 Right Right Up Up
+  mark=$(e2e_orca_mark)
+  opened=$(e2e_now)
+  xdotool key Return
+  e2e_orca_said "Словарь Программы" "$what" "$mark" 10
+  spoken=$(( $(e2e_now) - opened ))
+  e2e_check "ms from Enter to $what spoken ($words words)" "$spoken" 0 1000
+  e2e_orca_said "Кол-во Слов = $words" "the count of $what" "$mark"
+  e2e_wait_box "$what"
+  xdotool key Escape
+  e2e_wait_box_gone "$what"
+}
+
+
 e2e_init "$1" "$2"
 e2e_start_x
 e2e_accessibility_buses
@@ -81,17 +100,7 @@ sleep 0.5
 
 # The dictionary editor (Настройка, Up Up: "Словарь Программы") with the
 # shipped dictionary: spoken by name within a second.
-keys F10 Right Right Up Up
-mark=$(e2e_orca_mark)
-opened=$(e2e_now)
-xdotool key Return
-e2e_orca_said "Словарь Программы" "the dictionary editor" "$mark" 10
-spoken=$(( $(e2e_now) - opened ))
-e2e_check "ms from Enter to the dictionary editor spoken ($words words)" "$spoken" 0 1000
-e2e_orca_said "Кол-во Слов = $words" "the dictionary editor's count" "$mark"
-e2e_wait_box "the dictionary editor"
-xdotool key Escape
-e2e_wait_box_gone "the dictionary editor"
+editor_spoken "the dictionary editor"
 sleep 0.5
 
 # The edit password, asked for before "АвтоДополнение…" is ticked (Настройка,
@@ -171,15 +180,5 @@ e2e_start_game
 e2e_click 100 300
 e2e_wait_focus "$MAIN_WIN" "the clicked main window, with a million words"
 e2e_orca_said "Фурба frame" "the window again" "$mark"
-keys F10 Right Right Up Up
-mark=$(e2e_orca_mark)
-opened=$(e2e_now)
-xdotool key Return
-e2e_orca_said "Словарь Программы" "the dictionary editor with a million words" "$mark" 10
-spoken=$(( $(e2e_now) - opened ))
-e2e_check "ms from Enter to the dictionary editor spoken ($words words)" "$spoken" 0 1000
-e2e_orca_said "Кол-во Слов = $words" "the million words' count" "$mark"
-e2e_wait_box "the dictionary editor with a million words"
-xdotool key Escape
-e2e_wait_box_gone "the dictionary editor with a million words"
+editor_spoken "the dictionary editor with a million words"
 echo "ok: Orca read the game as it shows"
