@@ -232,14 +232,11 @@ void TForm1::ReportDataFolder() {
 }
 
 std::string TForm1::SavesRefusal(const std::string& path) const {
+  const Store::Hold hold = store_.WriteHold(path);
+  if (hold == Store::Hold::None) return {};
   const std::string what = path.empty() ? W("Список") : W("Файл ") + PathToCp1251(path);
-  switch (store_.WriteHold(path)) {
-    case Store::Hold::None:
-      return {};
-    case Store::Hold::NoFolder:
-      return what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна.");
-    case Store::Hold::WordFilesHeld:
-      break;
+  if (hold == Store::Hold::NoFolder) {
+    return what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна.");
   }
   return what + W(" не записан: ") + WordFilesHeldText();
 }

@@ -25,10 +25,7 @@
 #include "platform/models.h"
 #include "platform/platform.h"
 #include "store/fileops.h"
-#include "store/folder_lock.h"
-#include "store/folders.h"
 #include "store/store.h"
-#include "store/versions.h"
 #include "words/cp1251.h"
 #include "words/wordlist.h"
 

@@ -48,7 +48,7 @@ int TForm1::AddShippedWordsTo(std::string_view name, bool sorted) {
   // A list that cannot be read is told when the game reads it next.
   WordList mine(sorted);
   const std::string path = PathOf(std::string(name));
-  if (!LoadWordList(mine, path, store_.ops())) return -1;
+  if (!LoadList(mine, path)) return -1;
   const std::vector<std::string> fresh = NewShippedWords(before, now, mine);
   if (!fresh.empty()) {
     mine.AddMany(fresh);

@@ -56,10 +56,8 @@ bool TForm1::LoadStoredList(LastGame& game, BusyCursor& busy) {
     Beep(kBeepCriticalStop);
     return Awaited([&] { Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!")); }).has_value();
   }
-  std::string bytes, digest;
-  FileStamp stamp;
-  const FileResult r = ReadFileBytes(path, bytes, store_.ops(), &stamp, &digest);
-  store_.versions().Read(path, r, std::move(digest), stamp);
+  std::string bytes;
+  const FileResult r = store_.Read(path, bytes);
   if (!r) return ReadFailureStopsStart(busy, path, r.error);
   if (const FileVersion* read = store_.versions().Known(path)) game.storedDigest = read->digest;
   try {

@@ -23,11 +23,17 @@ Store::Hold Store::WriteHold(const std::string& path) const {
 
 FileResult Store::Load(WordList& list, const std::string& path) { return LoadWordList(list, path, ops_, &versions_); }
 
-void Store::Look(const std::string& path) {
-  std::string bytes, digest;
+FileResult Store::Read(const std::string& path, std::string& bytes) {
+  std::string digest;
   FileStamp stamp;
   const FileResult r = ReadFileBytes(path, bytes, ops_, &stamp, &digest);
   versions_.Read(path, r, std::move(digest), stamp);
+  return r;
+}
+
+void Store::Look(const std::string& path) {
+  std::string bytes;
+  Read(path, bytes);
 }
 
 }  // namespace furba

@@ -56,6 +56,8 @@ class Store {
 
   // Reads a word file into list and records the version read.
   FileResult Load(WordList& list, const std::string& path);
+  // Reads a file's bytes and records the version read ("missing" included).
+  FileResult Read(const std::string& path, std::string& bytes);
   // Records the version the file at path is now, "missing" included, without
   // keeping its bytes: a later save then knows whether another program wrote
   // it meanwhile.
