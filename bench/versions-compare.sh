@@ -86,7 +86,7 @@ jq -r --arg dir "$results" 'input_filename as $f
     | ($f | ltrimstr($dir + "/") | rtrimstr(".json") | split("-")) as [$side, $run]
     | .benchmarks[]
     | [$side, $run, (.run_name | sub("/iterations:[0-9]+"; "")), .real_time, .cpu_time,
-       ([.learnt, .entries, .library_sum] | map(tostring) | join(" "))] | @tsv' \
+       ([.learnt, .entries, .library_sum, .stored_sum, .player_sum] | map(tostring) | join(" "))] | @tsv' \
   "$results"/old-*.json "$results"/new-*.json >"$results/all.tsv"
 
 # Both builds must have done the same work: the same counters in every run.

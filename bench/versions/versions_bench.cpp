@@ -93,9 +93,15 @@ struct Stage {
 
   // A new game up to the moment before "Стоп"; the stored list is written
   // before the game reads it, so the awards step's save is the plain one.
+  // Without the record, what the game last saved a list to stands for the
+  // version it knows: the stored list written here would count as another
+  // program's, and its save be refused from the second step on. That mark is
+  // dropped, so that both trees save the stored list at every step (with the
+  // record, nothing reads it).
   void Prepare() {
     TForm1& f = game.f();
     game.dir.Write("LWP1.txt", storedFile);
+    f.ListBuf.items.source = ListSource{};
     std::filesystem::remove(game.dir / "LWU1.txt");
     ParseWordFile(std::string(dictionaryFile), f.ListMyWord.items);
     f.N2Click();
@@ -126,6 +132,8 @@ void BM_Awards(benchmark::State& state) {
   }
   state.counters["learnt"] = f.ListMyWord.items.Count() - static_cast<double>(size);
   state.counters["library_sum"] = Checksum(s.game.dir.Read("Library.txt"));
+  state.counters["stored_sum"] = Checksum(s.game.dir.Read("LWP1.txt"));
+  state.counters["player_sum"] = Checksum(s.game.dir.Read("LWU1.txt"));
 }
 
 void BM_StartupLoad(benchmark::State& state) {
