@@ -118,18 +118,19 @@ echo "Machine: $(nproc) CPUs ($cpu), $(awk '/MemTotal/ { printf "%.0f GiB", $2 /
   "$([ -n "$cpus" ] && echo "runs pinned to CPUs $cpus; " || true)load average $(cat "$results/load-before") before," \
   "$load_during between runs, $(cat "$results/load-after") after." \
   "Milliseconds per step: the median over $nruns runs of each binary, old and new in turn," \
-  "each run the mean of its iterations (10 of the awards and the load, 5 of the start-up)."
+  "each run the mean of its iterations (10 of the awards and of each load, 5 of the start-up)."
 echo
 echo "| step | words | old wall | new wall | new / old | paired | within 1.05 × | old CPU | new CPU | new / old CPU |"
 echo "|---|---:|---:|---:|---:|---:|---|---:|---:|---:|"
 for name in BM_Awards/words:100000 BM_Awards/words:250000 BM_Awards/words:500000 BM_Awards/words:1000000 \
-            BM_StartupLoad/words:1000000 BM_FormCreate/words:1000000; do
+            BM_StartupLoad/words:1000000/record:1 BM_StartupLoad/words:1000000/record:0 BM_FormCreate/words:1000000; do
   case $name in
     BM_Awards/*) step="end of a game and the awards" ;;
-    BM_StartupLoad/*) step="the dictionary's load at start-up" ;;
+    BM_StartupLoad/*/record:1) step="the dictionary's load at start-up" ;;
+    BM_StartupLoad/*/record:0) step="the same load, the record left out (old: the same)" ;;
     BM_FormCreate/*) step="the whole start-up (every change since the old commit)" ;;
   esac
-  words=$(printf '%s' "${name#*words:}" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta')
+  words=$(printf '%s' "${name#*words:}" | sed 's|/.*||' | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta')
   ow=$(times old "$name" 4 | median); nw=$(times new "$name" 4 | median)
   oc=$(times old "$name" 5 | median); nc=$(times new "$name" 5 | median)
   r=$(ratio "$nw" "$ow")

@@ -11,6 +11,7 @@
 //                    dictionary's save with its fsync), as bench/awards_bench.cpp
 //   BM_StartupLoad   the dictionary's load at start-up: read, parsed, sorted,
 //                    and, in a tree with the record, its version recorded
+//                    (record:1; record:0 leaves it out)
 //   BM_FormCreate    the whole start-up of the main window on that dictionary
 //                    (every other change between the two commits counts here)
 //
@@ -56,12 +57,15 @@ double Checksum(const std::string& bytes) {
   return h;
 }
 
-// The dictionary's load as the main window makes it at start-up.
-FileResult LoadAsAtStartUp(WordList& list, const std::string& path) {
+// The dictionary's load as the main window makes it at start-up; `record`
+// false leaves the record out, so that the rest of the load can be compared
+// on its own (in a tree without the record both are the same).
+FileResult LoadAsAtStartUp(WordList& list, const std::string& path, bool record) {
 #ifdef FURBA_VERSION_RECORD
   FileVersions versions;
-  return LoadWordList(list, path, RealFileOps(), &versions);
+  return LoadWordList(list, path, RealFileOps(), record ? &versions : nullptr);
 #else
+  (void)record;
   return LoadWordList(list, path);
 #endif
 }
@@ -141,7 +145,7 @@ void BM_StartupLoad(benchmark::State& state) {
   int count = 0;
   for (auto _ : state) {
     WordList list(true);
-    if (!LoadAsAtStartUp(list, path)) std::abort();
+    if (!LoadAsAtStartUp(list, path, state.range(1) != 0)) std::abort();
     count = list.Count();
     benchmark::DoNotOptimize(count);
   }
@@ -182,7 +186,12 @@ BENCHMARK(BM_Awards)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK(BM_StartupLoad)->ArgName("words")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupLoad)
+    ->ArgNames({"words", "record"})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_FormCreate)->ArgName("words")->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
