@@ -71,10 +71,10 @@ if [ "$run" = yes ]; then
     # always runs first after a pause or a change of the machine's load.
     if [ $((i % 2)) = 1 ]; then order="old new"; else order="new old"; fi
     for side in $order; do
-      bin=old_bin
-      [ "$side" = new ] && bin=new_bin
+      bin=$old_bin
+      [ "$side" = new ] && bin=$new_bin
       echo "run $i/$runs: $side" >&2
-      "${pin[@]}" "${!bin}" --benchmark_out="$results/$side-$i.json" --benchmark_out_format=json >/dev/null 2>"$results/$side-$i.log"
+      "${pin[@]}" "$bin" --benchmark_out="$results/$side-$i.json" --benchmark_out_format=json >/dev/null 2>"$results/$side-$i.log"
       cut -d' ' -f1 /proc/loadavg >>"$results/load-during"
     done
   done
