@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the record of file versions costs: builds bench/versions/ against this
+# tree and against an older commit (by default f1e63cd, the last one before the
+# record), runs the two binaries in turn (old, new, new, old, ...) and prints
+# the medians of both and their ratio as a Markdown table, with the machine and
+# its load.
+#
+#   bench/versions-compare.sh                # 15 runs of each binary, about six minutes
+#   RUNS=21 bench/versions-compare.sh        # more runs
+#   CPUS=6,7 bench/versions-compare.sh       # every run pinned to these cores (taskset)
+#   OLD_TREE=/path bench/versions-compare.sh # an existing work tree of the older commit
+#   bench/versions-compare.sh abc1234        # another older commit
+#   bench/versions-compare.sh --report       # the table again from the last results
+#
+# The older tree is a throwaway work tree (build/versions-compare/old-tree
+# unless OLD_TREE names one): bench/versions/ is copied into its bench/ and
+# its bench/CMakeLists.txt adds the folder; nothing is committed there. Both
+# builds are RelWithDebInfo (the default preset), JOBS (6) jobs at a time.
+# The raw results stay in build/versions-compare/ (Google Benchmark JSON).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$root/build/versions-compare
+results=$work/results
+runs=${RUNS:-15}
+jobs=${JOBS:-6}
+run=yes
+old_commit=f1e63cd
+for a in "$@"; do
+  case $a in
+    --report) run=no ;;
+    *) old_commit=$a ;;
+  esac
+done
+pin=()
+[ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
+
+build() {  # build TREE: the benchmark binary of that tree
+  (cd "$1" && cmake --preset default >/dev/null && cmake --build build/default -j"$jobs" --target furba_versions_bench >/dev/null)
+}
+
+if [ "$run" = yes ]; then
+  old_tree=${OLD_TREE:-$work/old-tree}
+  if [ ! -e "$old_tree/.git" ]; then
+    mkdir -p "$work"
+    git -C "$root" worktree add --detach "$old_tree" "$old_commit" >&2
+  fi
+  want=$(git -C "$root" rev-parse "$old_commit^{commit}")
+  [ "$(git -C "$old_tree" rev-parse HEAD)" = "$want" ] || { echo "$old_tree is not at $old_commit" >&2; exit 1; }
+  rm -rf "$old_tree/bench/versions"
+  cp -r "$root/bench/versions" "$old_tree/bench/versions"
+  grep -q '^add_subdirectory(versions)' "$old_tree/bench/CMakeLists.txt" ||
+    printf '\nadd_subdirectory(versions)\n' >>"$old_tree/bench/CMakeLists.txt"
+  echo "building $old_commit in $old_tree..." >&2
+  build "$old_tree"
+  echo "building this tree..." >&2
+  build "$root"
+  old_bin=$old_tree/build/default/bench/versions/furba_versions_bench
+  new_bin=$root/build/default/bench/versions/furba_versions_bench
+
+  rm -rf "$results"
+  mkdir -p "$results"
+  echo "$old_commit ($(git -C "$old_tree" log -1 --format=%h))" >"$results/old-commit"
+  echo "$(git -C "$root" log -1 --format=%h)$(git -C "$root" diff --quiet HEAD -- src || echo ' with changes')" >"$results/new-commit"
+  echo "${CPUS:-}" >"$results/cpus"
+  cut -d' ' -f1-3 /proc/loadavg >"$results/load-before"
+  : >"$results/load-during"
+  for i in $(seq 1 "$runs"); do
+    # Each pair in the other order from the last, so that neither binary
+    # always runs first after a pause or a change of the machine's load.
+    if [ $((i % 2)) = 1 ]; then order="old new"; else order="new old"; fi
+    for side in $order; do
+      bin=$old_bin
+      [ "$side" = new ] && bin=$new_bin
+      echo "run $i/$runs: $side" >&2
+      "${pin[@]}" "$bin" --benchmark_out="$results/$side-$i.json" --benchmark_out_format=json >/dev/null 2>"$results/$side-$i.log"
+      cut -d' ' -f1 /proc/loadavg >>"$results/load-during"
+    done
+  done
+  cut -d' ' -f1-3 /proc/loadavg >"$results/load-after"
+fi
+
+# One line per run and benchmark: side, run, name, wall ms, CPU ms, the counters.
+jq -r --arg dir "$results" 'input_filename as $f
+    | ($f | ltrimstr($dir + "/") | rtrimstr(".json") | split("-")) as [$side, $run]
+    | .benchmarks[]
+    | [$side, $run, (.run_name | sub("/iterations:[0-9]+"; "")), .real_time, .cpu_time,
+       ([.learnt, .entries, .library_sum, .stored_sum, .player_sum] | map(tostring) | join(" "))] | @tsv' \
+  "$results"/old-*.json "$results"/new-*.json >"$results/all.tsv"
+
+# Both builds must have done the same work: the same counters in every run.
+if [ "$(cut -f3,6 "$results/all.tsv" | sort -u | cut -f1 | uniq -d)" != "" ]; then
+  echo "the two builds did not do the same work:" >&2
+  cut -f1,3,6 "$results/all.tsv" | sort -u >&2
+  exit 1
+fi
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+times() { awk -F'\t' -v s="$1" -v n="$2" -v c="$3" '$1 == s && $3 == n { print $c }' "$results/all.tsv"; }
+fmt() { awk -v x="$1" 'BEGIN { if (x >= 100) printf "%.0f", x; else if (x >= 10) printf "%.1f", x; else printf "%.2f", x }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+within() { awk -v r="$1" 'BEGIN { print (r <= 1.05 ? "yes" : "**no**") }'; }
+# The median over the pairs of adjacent runs (run i of both) of new / old.
+paired() {
+  join <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "old" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) \
+       <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "new" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) |
+    awk '{ print $3 / $2 }' | median
+}
+
+nruns=$(awk -F'\t' '$1 == "old"' "$results/all.tsv" | cut -f2 | sort -u | wc -l)
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+cpus=$(cat "$results/cpus")
+load_during=$(sort -g "$results/load-during" | awk '{ v[NR] = $1 } END { printf "%s–%s", v[1], v[NR] }')
+echo "Old: $(cat "$results/old-commit"); new: $(cat "$results/new-commit")."
+echo "Machine: $(nproc) CPUs ($cpu), $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM," \
+  "Linux $(uname -r), $(c++ --version | head -1), RelWithDebInfo build;" \
+  "$([ -n "$cpus" ] && echo "runs pinned to CPUs $cpus; " || true)load average $(cat "$results/load-before") before," \
+  "$load_during between runs, $(cat "$results/load-after") after." \
+  "Milliseconds per step: the median over $nruns runs of each binary, old and new in turn," \
+  "each run the mean of its iterations (10 of the awards and of each load, 5 of the start-up)."
+echo
+echo "| step | words | old wall | new wall | new / old | paired | within 1.05 × | old CPU | new CPU | new / old CPU |"
+echo "|---|---:|---:|---:|---:|---:|---|---:|---:|---:|"
+for name in BM_Awards/words:100000 BM_Awards/words:250000 BM_Awards/words:500000 BM_Awards/words:1000000 \
+            BM_StartupLoad/words:1000000/record:1 BM_StartupLoad/words:1000000/record:0 BM_FormCreate/words:1000000; do
+  case $name in
+    BM_Awards/*) step="end of a game and the awards" ;;
+    BM_StartupLoad/*/record:1) step="the dictionary's load at start-up" ;;
+    BM_StartupLoad/*/record:0) step="the same load, the record left out (old: the same)" ;;
+    BM_FormCreate/*) step="the whole start-up (every change since the old commit)" ;;
+  esac
+  words=$(printf '%s' "${name#*words:}" | sed 's|/.*||' | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta')
+  ow=$(times old "$name" 4 | median); nw=$(times new "$name" 4 | median)
+  oc=$(times old "$name" 5 | median); nc=$(times new "$name" 5 | median)
+  r=$(ratio "$nw" "$ow")
+  echo "| $step | $words | $(fmt "$ow") | $(fmt "$nw") | $r | $(paired "$name" 4 | xargs printf '%.3f') | $(within "$r") |" \
+    "$(fmt "$oc") | $(fmt "$nc") | $(ratio "$nc" "$oc") |"
+done
