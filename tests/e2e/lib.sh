@@ -417,3 +417,81 @@ e2e_orca_never() {
   fi
   echo "ok: Orca never spoke $2"
 }
+
+# e2e_account_buses: as e2e_accessibility_buses, for a game run as another
+# account through $E2E_RUN_AS: the session bus and the accessibility bus run
+# as that account (a bus lets in only its own account), in the runtime folder
+# RUNTIME of that account.
+e2e_account_buses() {
+  local runtime=$1 bus_address bus_pid
+  export XDG_RUNTIME_DIR="$runtime"
+  # shellcheck disable=SC2086  # E2E_RUN_AS: a command line that runs as the account
+  { read -r bus_address; read -r bus_pid; } < <(${E2E_RUN_AS} dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
+  [ -n "$bus_address" ] || e2e_fail "the session bus of the test account did not start"
+  E2E_PIDS+=("$bus_pid")
+  export DBUS_SESSION_BUS_ADDRESS=$bus_address
+  # shellcheck disable=SC2086
+  ${E2E_RUN_AS} /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_SCRATCH/at-spi.log" 2>&1 &
+  E2E_PIDS=("$!" "${E2E_PIDS[@]}")
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  export NO_AT_BRIDGE=0
+}
+
+# e2e_box_text: what a screen reader reads in the program's boxes now shown
+# (their labels, one a line, through AT-SPI as the account of $E2E_RUN_AS),
+# in BOX_TEXT; it is printed too.
+e2e_box_text() {
+  # shellcheck disable=SC2086
+  BOX_TEXT=$(timeout 30 ${E2E_RUN_AS:-} /usr/bin/python3 "$E2E_LIB_DIR/box_text.py" "$E2E_GAME_PID" 2>"$E2E_SCRATCH/box_text.err") ||
+    e2e_fail "reading the box's text: $(cat "$E2E_SCRATCH/box_text.err")"
+  echo "box reads: $BOX_TEXT"
+}
+
+# e2e_start_game_read_boxes: as e2e_start_game 1, and each box shown before
+# the main window is read (e2e_box_text) before Enter answers it: their texts
+# in E2E_START_BOXES, one box a line, and their number in E2E_START_BOX_COUNT.
+e2e_start_game_read_boxes() {
+  local width=${E2E_MAIN_WIDTH:-636} w ww
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  unset QT_QPA_PLATFORM
+  # shellcheck disable=SC2086
+  (cd "$E2E_DIR" && exec ${E2E_RUN_AS:-} "$E2E_GAME" "${E2E_ARGS[@]}") >"$E2E_SCRATCH/furba.log" 2>&1 &
+  E2E_GAME_PID=$!
+  E2E_PIDS=("$E2E_GAME_PID" "${E2E_PIDS[@]}")
+  E2E_START_BOXES=""
+  E2E_START_BOX_COUNT=0
+  MAIN_WIN=""
+  for _ in $(seq 1 2000); do
+    for w in $(e2e_windows); do
+      ww=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
+      if [ "$ww" = "$width" ]; then MAIN_WIN=$w; break; fi
+      sleep 0.3
+      e2e_box_text
+      E2E_START_BOXES+="$(echo "$BOX_TEXT" | tr '\n' ' ')"$'\n'
+      E2E_START_BOX_COUNT=$((E2E_START_BOX_COUNT + 1))
+      echo "a box at start-up, screenshot $(e2e_shot "startup-box-$E2E_START_BOX_COUNT")"
+      xdotool windowfocus --sync "$w" key Return || true
+      local deadline=$(( $(e2e_now) + 5000 ))
+      while e2e_shown "$w"; do
+        [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "the start-up box did not close"
+        sleep 0.02
+      done
+    done
+    [ -n "$MAIN_WIN" ] && break
+    e2e_game_running || e2e_fail "the program ended during start-up"
+    sleep 0.01
+  done
+  [ -n "$MAIN_WIN" ] || e2e_fail "no main window within 20 s"
+  read -r WIN_X WIN_Y WIN_W WIN_H < <(e2e_geometry "$MAIN_WIN")
+  MENU_H=$((WIN_H - 441))
+}
+
+# e2e_box_says WHAT TEXT: the box now shown reads TEXT (a fixed string)
+# somewhere in it; BOX is waited for first.
+e2e_box_says() {
+  e2e_wait_box "$1"
+  sleep 0.3
+  e2e_box_text
+  grep -qF -- "$2" <<<"$BOX_TEXT" || e2e_fail "the box $1 does not say «$2»"
+  echo "ok: the box $1 says «$2»"
+}
