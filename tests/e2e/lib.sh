@@ -418,37 +418,21 @@ e2e_orca_never() {
   echo "ok: Orca never spoke $2"
 }
 
-# e2e_account_buses: as e2e_accessibility_buses, for a game run as another
-# account through $E2E_RUN_AS: the session bus and the accessibility bus run
-# as that account (a bus lets in only its own account), in the runtime folder
-# RUNTIME of that account.
-e2e_account_buses() {
-  local runtime=$1 bus_address bus_pid
-  export XDG_RUNTIME_DIR="$runtime"
-  # shellcheck disable=SC2086  # E2E_RUN_AS: a command line that runs as the account
-  { read -r bus_address; read -r bus_pid; } < <(${E2E_RUN_AS} dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1)
-  [ -n "$bus_address" ] || e2e_fail "the session bus of the test account did not start"
-  E2E_PIDS+=("$bus_pid")
-  export DBUS_SESSION_BUS_ADDRESS=$bus_address
-  # shellcheck disable=SC2086
-  ${E2E_RUN_AS} /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_SCRATCH/at-spi.log" 2>&1 &
-  E2E_PIDS=("$!" "${E2E_PIDS[@]}")
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  export NO_AT_BRIDGE=0
-}
-
-# e2e_box_text: what a screen reader reads in the program's boxes now shown
-# (their labels, one a line, through AT-SPI as the account of $E2E_RUN_AS),
-# in BOX_TEXT; it is printed too.
+# e2e_box_text: the text of the box in BOX as OCR reads it (tesseract,
+# Russian, the box's picture enlarged), on one line, in BOX_TEXT; printed too.
+# A box's own texts cannot be read through AT-SPI for a game run as an account
+# without a passwd entry (no bus of its own can run), so it is read as a
+# person reads it: on the screen.
 e2e_box_text() {
-  # shellcheck disable=SC2086
-  BOX_TEXT=$(timeout 30 ${E2E_RUN_AS:-} /usr/bin/python3 "$E2E_LIB_DIR/box_text.py" "$E2E_GAME_PID" 2>"$E2E_SCRATCH/box_text.err") ||
-    e2e_fail "reading the box's text: $(cat "$E2E_SCRATCH/box_text.err")"
+  local shot="$E2E_SCRATCH/box-$BOX.png"
+  import -window "$BOX" "$shot" 2>/dev/null || e2e_fail "no picture of the box $BOX"
+  convert "$shot" -colorspace Gray -resize 400% "$shot.big.png"
+  BOX_TEXT=$(tesseract "$shot.big.png" - -l rus --psm 6 2>/dev/null | tr '\n' ' ' | tr -s ' ')
   echo "box reads: $BOX_TEXT"
 }
 
 # e2e_start_game_read_boxes: as e2e_start_game 1, and each box shown before
-# the main window is read (e2e_box_text) before Enter answers it: their texts
+# the main window is read (e2e_box_text, OCR) before Enter answers it: their texts
 # in E2E_START_BOXES, one box a line, and their number in E2E_START_BOX_COUNT.
 e2e_start_game_read_boxes() {
   local width=${E2E_MAIN_WIDTH:-636} w ww
@@ -466,6 +450,7 @@ e2e_start_game_read_boxes() {
       ww=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
       if [ "$ww" = "$width" ]; then MAIN_WIN=$w; break; fi
       sleep 0.3
+      BOX=$w
       e2e_box_text
       E2E_START_BOXES+="$(echo "$BOX_TEXT" | tr '\n' ' ')"$'\n'
       E2E_START_BOX_COUNT=$((E2E_START_BOX_COUNT + 1))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The data folder's guards in the real window, run as an ordinary account of
-# this run's own; the boxes are read as a screen reader reads them (AT-SPI,
-# buses of that account).
+# this run's own; the boxes are read off the screen (OCR), the lists through
+# the accessibility tree.
 #
 # - An unsettled deletion (its journal kept, the reference list changed since
 #   by another program): the start-up box says the LWP/LWU files are neither
@@ -40,7 +40,7 @@ account="setpriv --reuid=$E2E_UID --regid=$E2E_UID --clear-groups env HOME=$runt
 export E2E_RUN_AS=$account
 
 e2e_start_x
-e2e_account_buses "$runtime"
+
 
 # program_folder NAME: a copy of the build's program folder, the account's own
 # (so it is the data folder), without word files but the shipped ones.
@@ -160,8 +160,8 @@ cp -p "$d/furba-delete.journal" "$run/journal.before"
 
 start 01-unsettled-start
 [ "$E2E_START_BOX_COUNT" = 1 ] || e2e_fail "$E2E_START_BOX_COUNT start-up boxes, expected one: $E2E_START_BOXES"
-grep -qF "Файлы LWP и LWU оставлены как есть" <<<"$E2E_START_BOXES" || e2e_fail "the start-up box does not say the files were left"
-grep -qF "Программа файлы LWP и LWU не читает и не пишет" <<<"$E2E_START_BOXES" ||
+grep -qF "оставлены как есть, а какому слову какой файл" <<<"$E2E_START_BOXES" || e2e_fail "the start-up box does not say the files were left"
+grep -qF "не читает и не пишет: в Игре Ваши слова останутся только в окне" <<<"$E2E_START_BOXES" ||
   e2e_fail "the start-up box does not say the LWP/LWU files are neither read nor written"
 echo "ok: the start-up box: the files left as they are, not read or written meanwhile"
 e2e_same_file "the journal kept" "$d/furba-delete.journal" "$run/journal.before"
@@ -173,7 +173,7 @@ said "F4" "Игра пойдет без списков с диска: "
 play "мотив" "болт"
 xdotool key F6
 boxes unsettled-f6
-said "F6" "LWU1.txt не записан: "
+said "F6" "не записан: прошлое удаление Слова-Эталона не доведено до конца"
 e2e_same_file "LWU1.txt after F6 (unsettled)" "$d/LWU1.txt" "$run/LWU1.unsettled"
 tree
 has '^list item\|Мотив\|' "the player's words still in the window"
