@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The data folder's guards in the real window, run as an ordinary account of
-# this run's own; the boxes are read off the screen (OCR), the lists through
-# the accessibility tree.
+# this run's own; the boxes are read off the screen (OCR), the lists by
+# the entries they show.
 #
 # - An unsettled deletion (its journal kept, the reference list changed since
 #   by another program): the start-up box says the LWP/LWU files are neither
@@ -89,8 +89,13 @@ boxes() {
     keep "$what-box-$NBOXES"
     BOXES+="$(echo "$BOX_TEXT" | tr '\n' ' ')"$'\n'
     if grep -qF "изменила другая программа" <<<"$BOX_TEXT"; then xdotool key Escape; else xdotool key Return; fi
-    e2e_wait_box_gone "$what"
+    deadline=$(( $(e2e_now) + 5000 ))
+    while e2e_shown "$BOX"; do
+      [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "the box $what did not close"
+      sleep 0.02
+    done
   done
+  e2e_wait_focus "$MAIN_WIN" "after the boxes $what"
   echo "$what: $NBOXES box(es)"
 }
 said() { grep -qF -- "$2" <<<"$BOXES" || e2e_fail "$1: no box said «$2»"; echo "ok: $1: «$2»"; }
@@ -108,13 +113,8 @@ play() {
   local w
   for w in "$@"; do e2e_type "$w"; xdotool key Return; sleep 0.2; done
 }
-# tree: the accessibility tree, read as the account; has PATTERN WHAT.
-tree() {
-  # shellcheck disable=SC2086
-  timeout 30 $account /usr/bin/python3 "$(dirname "$0")/atspi_tree.py" "$E2E_GAME_PID" >"$E2E_SCRATCH/tree.txt" 2>"$E2E_SCRATCH/tree.err" ||
-    e2e_fail "reading the accessibility tree: $(cat "$E2E_SCRATCH/tree.err")"
-}
-has() { grep -Eq -- "$1" "$E2E_SCRATCH/tree.txt" || { cat "$E2E_SCRATCH/tree.txt"; e2e_fail "$2"; }; echo "ok: $2"; }
+# user_rows: how many entries the player's list shows (of its first 10).
+user_rows() { e2e_rows_shown "$(e2e_shot rows)" 364 89 200 10; }
 # delete N: Настройка -> Список Слов-Эталонов -> Удалить Слово-Эталон, a
 # click on line N, OK to both questions.
 delete_word() {
@@ -175,9 +175,7 @@ xdotool key F6
 boxes unsettled-f6
 said "F6" "не записан: прошлое удаление Слова-Эталона не доведено до конца"
 e2e_same_file "LWU1.txt after F6 (unsettled)" "$d/LWU1.txt" "$run/LWU1.unsettled"
-tree
-has '^list item\|Мотив\|' "the player's words still in the window"
-has '^list item\|Болт\|' "the player's second word still in the window"
+e2e_check "the player's words still in the window" "$(user_rows)" 2 2
 keep 02-unsettled-after-f6
 
 # Put right by hand: the journal removed; the next game saves.
@@ -185,10 +183,57 @@ rm "$d/furba-delete.journal"
 xdotool key F4
 boxes settled-f4
 never_said "F4 once the journal is gone" "без списков с диска"
+said "F4 once the journal is gone: the resume offer" "желаете ее возобновить"
 play "мотив"
 xdotool key F6
 boxes settled-f6
 never_said "F6 once the journal is gone" "не записан"
-words "$run/LWU1.expected" "Мотив"
+# (F4 offered the saved list, and Enter took it.)
+words "$run/LWU1.expected" "Игрок2" "Мотив"
 e2e_written_file "LWU1.txt once the journal is gone" "$d/LWU1.txt" "$run/LWU1.expected"
+e2e_stop_game
+
+# ---- LWU1.txt written by another program during a game ---------------------
+program_folder outside
+words "$d/ListWord.txt" "ПАРОХОД"
+words "$d/LWP1.txt" "Пар"
+mine "$d"
+start 03-outside-start
+[ ! -e "$d/LWU1.txt" ] || e2e_fail "LWU1.txt is there before the game"
+xdotool key F4
+boxes outside-f4
+play "ход" "хорда"
+words "$run/LWU1.outside" "Рок" "Пора"
+cp "$run/LWU1.outside" "$d/LWU1.txt"
+mine "$d/LWU1.txt"
+xdotool key F6
+boxes outside-f6
+said "F6 after another program wrote LWU1.txt" "изменила другая программа после того, как игра его прочитала"
+e2e_same_file "LWU1.txt after Отмена" "$d/LWU1.txt" "$run/LWU1.outside"
+e2e_stop_game
+
+# ---- the awards after a deletion of an earlier word ------------------------
+program_folder awards
+words "$d/ListWord.txt" "ПАРОХОД" "АВТОМОБИЛЬ" "ЭЛЕКТРИЧЕСТВО"
+words "$d/LWP1.txt" "Пар"
+words "$d/LWP2.txt" "Том"
+words "$d/LWP3.txt" "Ток"
+mine "$d"
+start 04-awards-start
+choose 3
+xdotool key F4
+boxes awards-f4
+play "свет" "тесто"
+xdotool key F6
+boxes awards-f6
+delete_word 2
+[ "$NBOXES" = 2 ] || e2e_fail "the deletion: $NBOXES boxes, expected its two questions"
+[ ! -e "$d/LWP3.txt" ] || e2e_fail "LWP3.txt was not renumbered"
+e2e_menu_item awards Up
+boxes awards
+never_said "the awards after the deletion" "Не хитри"
+keep 05-after-the-awards
+grep -qF "Свет" <(iconv -f CP1251 -t UTF-8 "$d/LWP2.txt") || e2e_fail "LWP2.txt lacks the player's word Свет"
+grep -qF "Тесто" <(iconv -f CP1251 -t UTF-8 "$d/LWP2.txt") || e2e_fail "LWP2.txt lacks the player's word Тесто"
+echo "ok: LWP2.txt (the renumbered list) holds the player's words"
 e2e_stop_game
