@@ -88,7 +88,7 @@ boxes() {
     NBOXES=$((NBOXES + 1))
     keep "$what-box-$NBOXES"
     BOXES+="$(echo "$BOX_TEXT" | tr '\n' ' ')"$'\n'
-    if grep -qF "изменила другая программа" <<<"$BOX_TEXT"; then xdotool key Escape; else xdotool key Return; fi
+    if grep -qF "другая программа после того" <<<"$BOX_TEXT"; then xdotool key Escape; else xdotool key Return; fi
     deadline=$(( $(e2e_now) + 5000 ))
     while e2e_shown "$BOX"; do
       [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "the box $what did not close"
@@ -208,7 +208,7 @@ cp "$run/LWU1.outside" "$d/LWU1.txt"
 mine "$d/LWU1.txt"
 xdotool key F6
 boxes outside-f6
-said "F6 after another program wrote LWU1.txt" "изменила другая программа после того, как игра его прочитала"
+said "F6 after another program wrote LWU1.txt" "другая программа после того, как игра его прочитала"
 e2e_same_file "LWU1.txt after Отмена" "$d/LWU1.txt" "$run/LWU1.outside"
 e2e_stop_game
 
