@@ -417,3 +417,66 @@ e2e_orca_never() {
   fi
   echo "ok: Orca never spoke $2"
 }
+
+# e2e_box_text: the text of the box in BOX as OCR reads it (tesseract,
+# Russian, the box's picture enlarged), on one line, in BOX_TEXT; printed too.
+# A box's own texts cannot be read through AT-SPI for a game run as an account
+# without a passwd entry (no bus of its own can run), so it is read as a
+# person reads it: on the screen.
+e2e_box_text() {
+  local shot="$E2E_SCRATCH/box-$BOX.png"
+  import -window "$BOX" "$shot" 2>/dev/null || e2e_fail "no picture of the box $BOX"
+  convert "$shot" -colorspace Gray -resize 400% "$shot.big.png"
+  BOX_TEXT=$(tesseract "$shot.big.png" - -l rus --psm 6 2>/dev/null | tr '\n' ' ' | tr -s ' ')
+  echo "box reads: $BOX_TEXT"
+}
+
+# e2e_start_game_read_boxes: as e2e_start_game 1, and each box shown before
+# the main window is read (e2e_box_text, OCR) before Enter answers it: their texts
+# in E2E_START_BOXES, one box a line, and their number in E2E_START_BOX_COUNT.
+e2e_start_game_read_boxes() {
+  local width=${E2E_MAIN_WIDTH:-636} w ww
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  unset QT_QPA_PLATFORM
+  # shellcheck disable=SC2086
+  (cd "$E2E_DIR" && exec ${E2E_RUN_AS:-} "$E2E_GAME" "${E2E_ARGS[@]}") >"$E2E_SCRATCH/furba.log" 2>&1 &
+  E2E_GAME_PID=$!
+  E2E_PIDS=("$E2E_GAME_PID" "${E2E_PIDS[@]}")
+  E2E_START_BOXES=""
+  E2E_START_BOX_COUNT=0
+  MAIN_WIN=""
+  for _ in $(seq 1 2000); do
+    for w in $(e2e_windows); do
+      ww=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
+      if [ "$ww" = "$width" ]; then MAIN_WIN=$w; break; fi
+      sleep 0.3
+      BOX=$w
+      e2e_box_text
+      E2E_START_BOXES+="$(echo "$BOX_TEXT" | tr '\n' ' ')"$'\n'
+      E2E_START_BOX_COUNT=$((E2E_START_BOX_COUNT + 1))
+      echo "a box at start-up, screenshot $(e2e_shot "startup-box-$E2E_START_BOX_COUNT")"
+      xdotool windowfocus --sync "$w" key Return || true
+      local deadline=$(( $(e2e_now) + 5000 ))
+      while e2e_shown "$w"; do
+        [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "the start-up box did not close"
+        sleep 0.02
+      done
+    done
+    [ -n "$MAIN_WIN" ] && break
+    e2e_game_running || e2e_fail "the program ended during start-up"
+    sleep 0.01
+  done
+  [ -n "$MAIN_WIN" ] || e2e_fail "no main window within 20 s"
+  read -r WIN_X WIN_Y WIN_W WIN_H < <(e2e_geometry "$MAIN_WIN")
+  MENU_H=$((WIN_H - 441))
+}
+
+# e2e_box_says WHAT TEXT: the box now shown reads TEXT (a fixed string)
+# somewhere in it; BOX is waited for first.
+e2e_box_says() {
+  e2e_wait_box "$1"
+  sleep 0.3
+  e2e_box_text
+  grep -qF -- "$2" <<<"$BOX_TEXT" || e2e_fail "the box $1 does not say «$2»"
+  echo "ok: the box $1 says «$2»"
+}
