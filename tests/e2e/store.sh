@@ -88,7 +88,7 @@ boxes() {
     NBOXES=$((NBOXES + 1))
     keep "$what-box-$NBOXES"
     BOXES+="$(echo "$BOX_TEXT" | tr '\n' ' ')"$'\n'
-    if grep -qF "другая программа после того" <<<"$BOX_TEXT"; then xdotool key Escape; else xdotool key Return; fi
+    if has_words "$BOX_TEXT" "изменила другая поверх"; then xdotool key Escape; else xdotool key Return; fi
     deadline=$(( $(e2e_now) + 5000 ))
     while e2e_shown "$BOX"; do
       [ "$(e2e_now)" -gt "$deadline" ] && e2e_fail "the box $what did not close"
@@ -98,8 +98,29 @@ boxes() {
   e2e_wait_focus "$MAIN_WIN" "after the boxes $what"
   echo "$what: $NBOXES box(es)"
 }
-said() { grep -qF -- "$2" <<<"$BOXES" || e2e_fail "$1: no box said «$2»"; echo "ok: $1: «$2»"; }
-never_said() { if grep -qF -- "$2" <<<"$BOXES"; then e2e_fail "$1: a box said «$2»"; fi; echo "ok: $1: no «$2»"; }
+# has_words TEXT PHRASE: every word of the phrase is in the text. OCR may
+# break a line anywhere (the box wraps around a path of random length) and
+# put a stray sign there, so a phrase is matched word by word.
+has_words() {
+  local w
+  for w in $2; do grep -qF -- "$w" <<<"$1" || return 1; done
+}
+# said WHAT PHRASE / never_said WHAT PHRASE: some box, or no box, of the last
+# `boxes` holds every word of the phrase.
+said() {
+  local line
+  while IFS= read -r line; do
+    if has_words "$line" "$2"; then echo "ok: $1: «$2»"; return; fi
+  done <<<"$BOXES"
+  e2e_fail "$1: no box said «$2»"
+}
+never_said() {
+  local line
+  while IFS= read -r line; do
+    if [ -n "$line" ] && has_words "$line" "$2"; then e2e_fail "$1: a box said «$2»"; fi
+  done <<<"$BOXES"
+  echo "ok: $1: no «$2»"
+}
 
 # choose N: F9 and a click on the reference list's line N.
 choose() {
@@ -237,3 +258,83 @@ grep -qF "Свет" <(iconv -f CP1251 -t UTF-8 "$d/LWP2.txt") || e2e_fail "LWP2.
 grep -qF "Тесто" <(iconv -f CP1251 -t UTF-8 "$d/LWP2.txt") || e2e_fail "LWP2.txt lacks the player's word Тесто"
 echo "ok: LWP2.txt (the renumbered list) holds the player's words"
 e2e_stop_game
+
+# ---- then the common paths: nothing asks, nothing is refused ---------------
+# (the same folder and game: two games on one word, the dictionary editor
+# between games, a deletion then a game)
+start 06-common-start
+for round in 1 2; do
+  choose 2
+  xdotool key F4
+  boxes "common-f4-$round"
+  play "лес" "свет"
+  xdotool key F6
+  boxes "common-f6-$round"
+  never_said "game $round on one word" "НЕ правильное слово"
+  never_said "game $round on one word" "другая программа после того"
+  never_said "game $round on one word" "не записан"
+  e2e_menu_item "dictionary-$round" Right Right Up Up
+  boxes "dictionary-$round"
+done
+delete_word 1
+[ "$NBOXES" = 2 ] || e2e_fail "the deletion: $NBOXES boxes, expected its two questions"
+choose 1
+xdotool key F4
+boxes common-after-delete-f4
+play "тесто"
+xdotool key F6
+boxes common-after-delete-f6
+never_said "a game after a deletion" "НЕ правильное слово"
+never_said "a game after a deletion" "другая программа после того"
+never_said "a game after a deletion" "не записан"
+never_said "a game after a deletion" "не доведено до конца"
+grep -qF "Тесто" <(iconv -f CP1251 -t UTF-8 "$d/LWU1.txt") || e2e_fail "LWU1.txt lacks the word of the game after the deletion"
+echo "ok: the common paths asked nothing and refused nothing"
+keep 07-common-end
+e2e_stop_game
+
+# ---- the player's own backups beside the game's leftovers ------------------
+program_folder leftovers
+words "$d/ListWord.txt" "ПАРОХОД"
+for f in ".ListWord.txt.backup" ".Library.txt.before" ".ListWord.txt~furba-tmp~Ab12Cd"; do
+  words "$d/$f" "МОЕ"
+done
+mine "$d"
+start 08-leftovers-start
+[ ! -e "$d/.ListWord.txt~furba-tmp~Ab12Cd" ] || e2e_fail "the game's own leftover is still there"
+for f in ".ListWord.txt.backup" ".Library.txt.before"; do
+  [ -f "$d/$f" ] || e2e_fail "the player's $f was removed"
+done
+echo "ok: the start removed its own leftover and kept the player's backups"
+e2e_stop_game
+
+# ---- a data folder another account made ------------------------------------
+# The program folder is root's (the account cannot write it), so the
+# account's files live in $XDG_DATA_HOME/furba; that folder lies in a folder
+# every account may write, and root made furba/ there with a link LWU1.txt
+# to a 0600 file of the account.
+program_folder foreign
+words "$d/ListWord.txt" "ПАРОХОД"
+shared="$run/shared"
+mkdir -m 1777 "$shared"
+mkdir -m 0777 "$shared/furba"
+words "$runtime/secret.txt" "Секрет"
+mine "$runtime/secret.txt"
+chmod 600 "$runtime/secret.txt"
+cp -p "$runtime/secret.txt" "$run/secret.before"
+ln -s "$runtime/secret.txt" "$shared/furba/LWU1.txt"
+export E2E_RUN_AS="setpriv --reuid=$E2E_UID --regid=$E2E_UID --clear-groups env HOME=$runtime XDG_RUNTIME_DIR=$runtime XDG_DATA_HOME=$shared"
+start 09-foreign-start
+grep -qF "создала учетная запись" <<<"$E2E_START_BOXES" || e2e_fail "the start-up box does not name the folder's owner"
+grep -qF "ничего не будет сохранено" <<<"$E2E_START_BOXES" || e2e_fail "the start-up box does not say nothing is saved"
+echo "ok: the start-up box: another account's folder, nothing saved"
+xdotool key F4
+boxes foreign-f4
+play "пар"
+xdotool key F6
+boxes foreign-f6
+said "F6 in another account's folder" "ничего не сохраняется"
+e2e_same_file "the player's 0600 file behind the planted link" "$runtime/secret.txt" "$run/secret.before"
+[ -L "$shared/furba/LWU1.txt" ] || e2e_fail "the planted link was touched"
+e2e_stop_game
+export E2E_RUN_AS=$account
