@@ -287,6 +287,23 @@ TEST(Upgrade, AMissingReferenceListIsSeededNotMerged) {
   EXPECT_EQ(u.Start(), Strings{});
 }
 
+// While a deletion's journal waits, which LWP file is whose is not known:
+// the upgrade touches nothing, and comes once the journal is gone.
+TEST(Upgrade, NothingWhileADeletionIsUnsettled) {
+  Upgrade u;
+  u.Ship({"ПАРОХОД"}, {"Пар", "Тор"});
+  EXPECT_EQ(u.Start(), Strings{});
+  u.Write("LWP1.txt", {"Пар", "Тор"});
+  u.xdg.Write(u.Data("furba-delete.journal"), "not a journal the game wrote\n");
+  u.Ship({"ПАРОХОД"}, {"Пар"});
+  const auto before = Snapshot(u.xdg / "furba");
+  EXPECT_FALSE(Says(u.Start(), "Фурба подросла"));
+  EXPECT_EQ(Snapshot(u.xdg / "furba"), before);
+  fs::remove(u.xdg / u.Data("furba-delete.journal"));
+  EXPECT_TRUE(Says(u.Start(), "Из Словаря Программы ушло слов: 1 -"));
+  EXPECT_EQ(u.Words("LWP1.txt"), (Strings{"Пар"}));
+}
+
 // The digests a folder keeps follow its copies: written at the seeding, and
 // again by the start that brings the folder up.
 TEST(Upgrade, TheFolderKeepsTheDigestsOfItsCopies) {
