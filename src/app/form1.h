@@ -25,6 +25,7 @@
 #include "platform/models.h"
 #include "platform/platform.h"
 #include "store/fileops.h"
+#include "store/shipped.h"
 #include "store/store.h"
 #include "words/cp1251.h"
 #include "words/wordlist.h"
@@ -427,11 +428,19 @@ class TForm1 {
   // Removes what a save or a first start killed half-way left behind.
   void RemoveLeftovers();
   // At start-up, in the player's own folder: adds what the shipped lists have
-  // beyond those the folder was seeded from (a newer version's words) and says
-  // how many in one box. Nothing of the player's is taken or changed.
+  // beyond those the folder was seeded from (a newer version's words), takes
+  // out of the dictionary and the program's lists the words the newer
+  // dictionary dropped, and says what it did in one box. A word the player
+  // added is never taken. A copy of a shipped list that is no list the game
+  // shipped is named in one box, and that list waits.
   void AddShippedWords();
-  // One list of that: the entries added, or -1 when it could not be done.
-  int AddShippedWordsTo(std::string_view name, bool sorted);
+  // One list of that, against the digests the build's list gives (`build`)
+  // and those the folder keeps (`kept`; null for a folder without them).
+  ShippedMerge AddShippedWordsTo(std::string_view name, bool sorted, const ShippedDigests& build,
+                                 const ShippedDigests* kept);
+  // The words the dictionary dropped leave every LWP<n>.txt, but those
+  // LWU<n>.txt has; false after a save's box.
+  bool RemoveDroppedFromProgramLists(const std::unordered_set<std::string>& dropped, int& removed);
   bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
 
   // ---- sound (src/app, src/settings) private state ----

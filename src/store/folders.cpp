@@ -144,6 +144,14 @@ FileResult SeedDataFolder(const std::string& from, const std::string& to) {
       if (!r && r.error != EEXIST) return r;
     }
   }
+  // The digests the build's list gives the two copies: a later start trusts a
+  // copy only while its bytes are one of the lists the game shipped.
+  ShippedDigests digests = BuildDigests(src);
+  std::erase_if(digests, [&](const auto& entry) { return !FileThere(src + entry.first); });
+  if (!digests.empty()) {
+    const FileResult r = WriteNewFile(dst + kShippedDigestsName, WordFileBytes(ShippedDigestLines(digests)));
+    if (!r && r.error != EEXIST) return r;
+  }
   return {};
 }
 

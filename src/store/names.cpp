@@ -44,10 +44,9 @@ FileName Plain(std::string_view name) {
     FileKind kind;
   };
   static const std::array kFixed{
-      Fixed{kReferenceListName, FileKind::ReferenceList},
-      Fixed{kDictionaryName, FileKind::Dictionary},
-      Fixed{kPasswordFileName, FileKind::Password},
-      Fixed{kRenumberJournal, FileKind::Journal},
+      Fixed{kReferenceListName, FileKind::ReferenceList},   Fixed{kDictionaryName, FileKind::Dictionary},
+      Fixed{kPasswordFileName, FileKind::Password},         Fixed{kRenumberJournal, FileKind::Journal},
+      Fixed{kShippedDigestsName, FileKind::ShippedDigests},
   };
   for (const Fixed& f : kFixed) {
     if (key == Key(f.name)) return {f.kind};

@@ -19,6 +19,10 @@ inline constexpr char kRenumberJournal[] = "furba-delete.journal";
 // The copies of the shipped lists a player's folder was seeded from (or last
 // brought up to).
 inline constexpr char kShippedCopyPrefix[] = "furba-shipped-";
+// The digests the build's list of shipped files gave those two lists when the
+// folder was seeded or last brought up to them: only a copy with such bytes
+// is trusted as what the folder was seeded from.
+inline constexpr char kShippedDigestsName[] = "furba-shipped-digests.list";
 
 // The infix of every temporary name the game makes, which no person types: a
 // save writes "." + name + kTemporaryInfix + six letters or digits beside the
@@ -28,15 +32,16 @@ inline constexpr char kTemporaryInfix[] = "~furba-tmp~";
 inline constexpr char kSeedPrefix[] = ".furba~seed~";
 
 enum class FileKind {
-  Other,          // no name the game makes
-  ReferenceList,  // ListWord.txt
-  Dictionary,     // Library.txt
-  ProgramList,    // LWP<n>.txt
-  PlayerList,     // LWU<n>.txt
-  Password,       // furba-password.conf
-  Journal,        // furba-delete.journal
-  ShippedCopy,    // furba-shipped-ListWord.txt, furba-shipped-Library.txt
-  Temporary,      // a save's temporary file for one of the kinds above
+  Other,           // no name the game makes
+  ReferenceList,   // ListWord.txt
+  Dictionary,      // Library.txt
+  ProgramList,     // LWP<n>.txt
+  PlayerList,      // LWU<n>.txt
+  Password,        // furba-password.conf
+  Journal,         // furba-delete.journal
+  ShippedCopy,     // furba-shipped-ListWord.txt, furba-shipped-Library.txt
+  ShippedDigests,  // furba-shipped-digests.list
+  Temporary,       // a save's temporary file for one of the kinds above
 };
 
 struct FileName {

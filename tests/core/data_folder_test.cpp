@@ -115,10 +115,21 @@ std::string Summary(const DataFolder& f, const std::string& root) {
          " error=" + std::to_string(f.error);
 }
 
-// What seeding makes: the files the list of shipped files names, and the copies
-// of the two shipped lists; never LWP2.txt, which lies there unshipped.
-const Strings kSeeded = {"LWP1.txt", "Library.txt", "ListWord.txt", "furba-shipped-Library.txt",
-                         "furba-shipped-ListWord.txt"};
+// What seeding makes: the files the list of shipped files names, the copies
+// of the two shipped lists and their digests; never LWP2.txt, which lies there
+// unshipped.
+const Strings kSeeded = {"LWP1.txt",
+                         "Library.txt",
+                         "ListWord.txt",
+                         "furba-shipped-Library.txt",
+                         "furba-shipped-ListWord.txt",
+                         "furba-shipped-digests.list"};
+
+// The digests a seeded folder keeps: the build's lines for the two lists.
+std::string SeededDigests(const TempDir& root) {
+  return Sha256Hex(root.Read("prog/Library.txt")) + "  Library.txt\r\n" + Sha256Hex(root.Read("prog/ListWord.txt")) +
+         "  ListWord.txt\r\n";
+}
 
 TEST(DataFolder, OneRuleBetweenTheProgramFolderAndThePlayersOwn) {
   const std::string none = std::to_string(static_cast<int>(DataFolder::Problem::None));
@@ -164,7 +175,9 @@ TEST(DataFolder, OneRuleBetweenTheProgramFolderAndThePlayersOwn) {
       EXPECT_EQ(names, kSeeded);
       for (const auto& n : names) {
         const std::string shipped = n.rfind("furba-shipped-", 0) == 0 ? n.substr(14) : n;
-        EXPECT_EQ(t.root.Read(own + n), t.root.Read("prog/" + shipped)) << n;
+        const std::string expected = n == "furba-shipped-digests.list" ? SeededDigests(t.root)
+                                                                       : t.root.Read("prog/" + shipped);
+        EXPECT_EQ(t.root.Read(own + n), expected) << n;
       }
     }
     // Nothing is made where the rule did not choose it.
@@ -204,8 +217,7 @@ TEST(DataFolder, SeedingNeverOverwrites) {
   t.WriteFile("LWP01.txt", "not a list name");
   EXPECT_EQ(SeedDataFolder(t.prog, to.path()).error, 0);
   EXPECT_EQ(to.Read("ListWord.txt"), "mine");
-  EXPECT_EQ(to.Files(), (Strings{"LWP1.txt", "Library.txt", "ListWord.txt", "furba-shipped-Library.txt",
-                                 "furba-shipped-ListWord.txt"}));
+  EXPECT_EQ(to.Files(), kSeeded);
   EXPECT_EQ(to.Read("Library.txt"), t.root.Read("prog/Library.txt"));
 }
 

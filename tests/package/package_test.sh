@@ -11,8 +11,8 @@
 #      ЧЕТЫРЕХУГОЛЬНИК) and has a dictionary word more, and played by an
 #      ordinary account (an account of this run's own, e2e_own_account) whose folder 1.0 seeded and who deleted
 #      ЭЛЕКТРОСТАНЦИЯ: the new word comes at the end of its list, the
-#      dictionary word joins its dictionary, one box says so, and the deleted
-#      word stays deleted;
+#      dictionary word joins its dictionary, the words the new dictionary
+#      dropped leave it, one box says so, and the deleted word stays deleted;
 #   3. purged: nothing of the package is left.
 #
 # Arguments: the build folder, a scratch folder (screenshots are left there).
@@ -197,11 +197,16 @@ e2e_no_box "after the upgrade's box"
 e2e_stop_game
 { LC_ALL=C grep -v "^$station"$'\r'"\$" "$u1/furba-1.0/ListWord.txt"; printf '%s\r\n' "$square"; } >"$exp/ListWord-1.1.txt"
 e2e_same_file "the upgraded ListWord.txt" "$old/ListWord.txt" "$exp/ListWord-1.1.txt"
-# It grows by the words 1.1 ships and 1.0 did not: the one added here, and
-# those of a build whose dictionary is no longer 1.0's.
-new_words=$(LC_ALL=C grep -cvxFf "$first_lib" "$u1/Library.txt")
-[ "$(wc -l <"$old/Library.txt")" = $(( $(wc -l <"$first_lib") + new_words )) ] ||
-  e2e_fail "Library.txt did not grow by 1.1's $new_words new words"
+# It gets the words 1.1 ships and 1.0 did not (the one added here, and those
+# of a build whose dictionary is no longer 1.0's) and loses those 1.1 dropped.
+new_words=$(LC_ALL=C grep -cvxFf "$first_lib" "$u1/Library.txt" || true)
+dropped=$(LC_ALL=C grep -cvxFf "$u1/Library.txt" "$first_lib" || true)
+[ "$(wc -l <"$old/Library.txt")" = $(( $(wc -l <"$first_lib") + new_words - dropped )) ] ||
+  e2e_fail "Library.txt did not get 1.1's $new_words new words and lose its $dropped dropped ones"
+if [ "$dropped" -gt 0 ]; then
+  gone=$(LC_ALL=C grep -m 1 -vxFf "$u1/Library.txt" "$first_lib")
+  ! LC_ALL=C grep -qxF "$gone" "$old/Library.txt" || e2e_fail "a word 1.1 dropped is still in Library.txt"
+fi
 LC_ALL=C grep -q "^$(printf 'Четырехугольник' | iconv -f UTF-8 -t CP1251)"$'\r'"\$" "$old/Library.txt" ||
   e2e_fail "the new dictionary word is not in Library.txt"
 for f in ListWord.txt Library.txt; do
