@@ -198,6 +198,21 @@ void TForm1::RemoveLeftovers() {
   if (store_.folder().own) RemoveSeedLeftovers(DirOf(DataDir.substr(0, DataDir.size() - 1)));
 }
 
+void TForm1::FollowDataFolder() {
+  std::string from;
+  if (!store_.Follow(from)) return;
+  if (ProgramDir == DataDir) ProgramDir = store_.dir();
+  DataDir = store_.dir();
+  LibraryPath = PathOf(kDictionaryName);
+  passwords_.SetProgramDir(DataDir);
+  Beep(kBeepAsterisk);
+  Box(BoxKind::Information, W("Папку с вашими файлами ") + PathToCp1251(from) +
+                                W(" переименовали или перенесли, пока шла Фурба. Игра продолжается в ней, там, где "
+                                  "она теперь: ") +
+                                PathToCp1251(DataDir) +
+                                W(". Фурба, запущенная по старому пути, заведет себе новую папку, без ваших слов."));
+}
+
 void TForm1::ReportDataFolder() {
   using Problem = DataFolder::Problem;
   const DataFolder& f = store_.folder();

@@ -226,6 +226,11 @@ class TForm1 {
     return Awaited([&] { return Box(kind, text, buttons); });
   }
 
+  // The data folder was renamed or moved while the game ran: the game goes on
+  // in it where it is now (it holds it open), and says so once. The window
+  // layer calls it before every command it runs.
+  void FollowDataFolder();
+
   // The reports below only report (a beep and an error box); like every box
   // they wait for the player under the normal cursor (Box).
   //

@@ -364,9 +364,14 @@ void MainWindow::Run(const char* name, const std::function<void()>& handler) {
   // Inside another handler (a tick while a box waits) the model's text is the
   // newer one: the outer handler may have changed it.
   if (depth_ == 0) PushEdit1();
+  const bool outermost = depth_ == 0;
   ++depth_;
   Platform& platform = form_.platform();
-  Guarded(platform.beeper, platform.dialogs, handler);
+  Guarded(platform.beeper, platform.dialogs, [&] {
+    // Before a command computes any path: the data folder where it is now.
+    if (outermost) form_.FollowDataFolder();
+    handler();
+  });
   --depth_;
   Refresh();
   emit handled(QString::fromLatin1(name));

@@ -23,6 +23,8 @@ class FolderLock {
   // Takes the lock on the folder at dir. Never blocks; creates nothing.
   State Take(const std::string& dir);
   bool Held() const { return fd_ >= 0; }
+  // The folder held open, wherever it has moved since; -1 when none.
+  int fd() const { return fd_; }
   // errno of the last Take that gave kNone.
   int error() const { return error_; }
 

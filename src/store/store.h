@@ -37,6 +37,11 @@ class Store {
   // Takes the folder for this run (one game per folder).
   FolderLock::State Lock() { return lock_.Take(dir()); }
   bool Locked() const { return lock_.Held(); }
+  // The folder this run holds was renamed or moved since: follows it there
+  // (the lock goes with it, being on the folder itself) and gives the old
+  // path in `from`. False when it is where it was, or where it is cannot be
+  // told (removed, say): then the saves say why they fail.
+  bool Follow(std::string& from);
   int lockError() const { return lock_.error(); }
 
   // A deletion's journal is in the folder: the deletion is unsettled, and

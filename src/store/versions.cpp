@@ -87,6 +87,17 @@ void FileVersions::Seen(const std::string& path, const std::string& digest) {
 
 void FileVersions::Forget(const std::string& path) { known_.erase(Key(path)); }
 
+void FileVersions::MovedFolder(const std::string& from, const std::string& to) {
+  std::unordered_map<std::string, FileVersion> moved;
+  moved.reserve(known_.size());
+  for (auto& [key, version] : known_) {
+    // A key is the folder as given and the name's key: only the folder's own files move.
+    const bool inFolder = key.compare(0, from.size(), from) == 0 && key.find('/', from.size()) == std::string::npos;
+    moved.emplace(inFolder ? to + key.substr(from.size()) : key, std::move(version));
+  }
+  known_ = std::move(moved);
+}
+
 const FileVersion* FileVersions::Known(const std::string& path) const {
   const auto it = known_.find(Key(path));
   return it == known_.end() ? nullptr : &it->second;

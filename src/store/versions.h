@@ -62,6 +62,9 @@ class FileVersions {
   // nothing of `from`.
   void Moved(const std::string& from, const std::string& to);
   void Forget(const std::string& path);
+  // The folder `from` (ending in '/') is now `to`: what was known of its
+  // files is known of them there.
+  void MovedFolder(const std::string& from, const std::string& to);
   // The file now, whose bytes have this digest, is the version known.
   void Seen(const std::string& path, const std::string& digest);
   // The version known at path, or none.

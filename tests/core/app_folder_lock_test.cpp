@@ -226,5 +226,53 @@ TEST(FolderLock, WithoutALockTheGameSaysSoAndPlays) {
   EXPECT_EQ(got, 0);
 }
 
+// The data folder renamed during a game: the game goes on in it where it is
+// now, says so once, and its next save lands there with the words the game
+// knew; a second game at the old path gets a folder of its own, and the two
+// never play on one path. Where nothing moved, nothing is said.
+TEST(FolderLock, TheGameFollowsItsFolderWhereverItMoves) {
+  Game g;
+  WriteFolder(g.dir);
+  g.dir.WriteWords("LWU1.txt", {"Пар"});
+  TForm1& f = g.Start();
+  f.FollowDataFolder();
+  EXPECT_TRUE(g.dialogs.shown.empty()) << "nothing moved, nothing said";
+  g.dialogs.Answer(BoxAnswer::Ok);  // the saved game resumed
+  f.N2Click();
+  ASSERT_TRUE(f.Playing);
+  g.Enter("ход");
+
+  TempDir elsewhere;
+  const std::string old = g.dir.path();
+  const std::string moved = elsewhere / "moved";
+  ASSERT_EQ(::rename(old.substr(0, old.size() - 1).c_str(), moved.c_str()), 0);
+  // What a second start finds at the old path: an empty folder of its own.
+  ASSERT_EQ(::mkdir(old.substr(0, old.size() - 1).c_str(), 0700), 0);
+  g.ClearRecords();
+  f.FollowDataFolder();
+  EXPECT_EQ(f.DataDir, moved + "/");
+  ASSERT_EQ(g.dialogs.shown.size(), 1u);
+  EXPECT_NE(g.dialogs.shown[0].text.find(moved + "/"), std::string::npos) << g.dialogs.shown[0].text;
+  f.FollowDataFolder();
+  EXPECT_EQ(g.dialogs.shown.size(), 1u) << "said once";
+
+  g.ClearRecords();
+  f.N8Click();
+  for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Error) << b.text;
+  EXPECT_EQ(::access((moved + "/LWU1.txt").c_str(), F_OK), 0);
+  EXPECT_NE(::access((old + "LWU1.txt").c_str(), F_OK), 0) << "nothing written at the old path";
+  // The record of versions went along: the game's own file is no other
+  // program's at the next game end.
+  g.dialogs.Answer(BoxAnswer::Ok);
+  f.N2Click();
+  g.ClearRecords();
+  f.N8Click();
+  for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Confirmation) << b.text;
+
+  ASSERT_EQ(::rmdir(old.substr(0, old.size() - 1).c_str()), 0);
+  ASSERT_EQ(::rename(moved.c_str(), old.substr(0, old.size() - 1).c_str()), 0);
+  EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), (std::vector<std::string>{"Пар", "Ход"}));
+}
+
 }  // namespace
 }  // namespace furba::test

@@ -669,5 +669,27 @@ TEST_F(MainWindowTest, AThrowingHandlerIsToldAndTheGameGoesOn) {
   EXPECT_EQ(form->ListProg.items.Count(), 1);
 }
 
+// Every command the window runs first follows the data folder to where it
+// has moved: F9 after a rename finds the folder held open at its new name.
+TEST_F(MainWindowTest, EveryCommandFollowsTheDataFolderWhereItMoved) {
+  dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+  MainWindow& w = Open();
+  const std::string old = form->DataDir;
+  ASSERT_FALSE(old.empty());
+  TempDir elsewhere;
+  const std::string moved = elsewhere / "moved";
+  ASSERT_EQ(::rename(old.substr(0, old.size() - 1).c_str(), moved.c_str()), 0);
+  QString said;
+  OnModal<QMessageBox>([&](QMessageBox* box) {
+    said = box->text();
+    box->accept();
+  });
+  QTest::keyClick(&w, Qt::Key_F9);
+  EXPECT_EQ(form->DataDir, moved + "/");
+  EXPECT_TRUE(said.contains(QString::fromStdString(moved))) << said.toStdString();
+  EXPECT_EQ(Count("N14Click"), 1) << "the command ran after the box";
+  ASSERT_EQ(::rename(moved.c_str(), old.substr(0, old.size() - 1).c_str()), 0);
+}
+
 }  // namespace
 }  // namespace furba::test
