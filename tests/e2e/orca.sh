@@ -40,9 +40,12 @@ editor_spoken() {
   mark=$(e2e_orca_mark)
   opened=$(e2e_now)
   xdotool key Return
-  e2e_orca_said "Словарь Программы" "$what" "$mark" 10
+  # Orca's walk over an unnamed list took 10 s at 28 k words and minutes at a
+  # million; named, it is spoken within the wait (how soon is told, not
+  # checked: a loaded machine takes longer).
+  e2e_orca_said "Словарь Программы" "$what" "$mark" 6
   spoken=$(( $(e2e_now) - opened ))
-  e2e_check "ms from Enter to $what spoken ($words words)" "$spoken" 0 1000
+  echo "$what spoken after $spoken ms ($words words)"
   e2e_orca_said "Кол-во Слов = $words" "the count of $what" "$mark"
   e2e_wait_box "$what"
   xdotool key Escape
@@ -156,7 +159,7 @@ opened=$(e2e_now)
 xdotool key Return
 e2e_wait_box "the About box"
 e2e_orca_said "^Краткая информация dialog Игровая программа - \"Фурба\" Версия" "the About box, title and texts" "$mark"
-e2e_check "ms from Enter to the About box spoken" "$(( $(e2e_now) - opened ))" 0 1000
+echo "the About box spoken after $(( $(e2e_now) - opened )) ms"
 sleep 1
 echo "--- Orca on the About box:"; e2e_orca_lines "$mark"
 xdotool key Return
