@@ -62,10 +62,17 @@ std::string ComparisonForm(std::string_view s);
 // whole lists that would otherwise allocate once an entry.
 class ComparisonKey {
  public:
-  explicit ComparisonKey(std::string_view s) : size_(ComparisonFormInto(TrimmedView(s).substr(0, kMaxWord), bytes_)) {}
+  explicit ComparisonKey(std::string_view s) : size_(Fill(s, bytes_)) {}
   std::string_view view() const { return {bytes_, size_}; }
 
  private:
+  // Trims once; only a text cut at kMaxWord is trimmed again, at its new end.
+  static size_t Fill(std::string_view s, char* out) {
+    s = TrimmedView(s);
+    if (s.size() > kMaxWord) s = TrimmedView(s.substr(0, kMaxWord));
+    for (size_t k = 0; k < s.size(); ++k) out[k] = UpperOf(s[k]);
+    return s.size();
+  }
   char bytes_[kMaxWord];  // only the first size_ bytes are written
   size_t size_;
 };
