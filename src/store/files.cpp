@@ -94,7 +94,13 @@ FileResult FollowLinks(std::string path, std::string& file) {
       if (errno != ENOENT) return FileResult{errno};
       break;
     }
-    if (!S_ISLNK(st.st_mode)) break;
+    if (!S_ISLNK(st.st_mode)) {
+      // A link leads only to a file of this account: one of another account
+      // that this one may write (a shared file, say) is not the player's to
+      // save a list over.
+      if (hops > 0 && st.st_uid != ::geteuid()) return FileResult{EACCES};
+      break;
+    }
     if (hops == kMaxLinks) return FileResult{ELOOP};
     if (!MayFollow(path, st)) return FileResult{EACCES};
     std::vector<char> buf(256);

@@ -305,5 +305,24 @@ TEST(SaveLinks, NoStrangersLinkInASharedStickyFolder) {
   }
 }
 
+// A link in the data folder leads only to a file of this account: one to
+// another account's file, even one everybody may write, is refused and the
+// file stays as it was; one to the account's own file is saved through.
+TEST(SaveLinks, OnlyToFilesOfThisAccount) {
+  if (const std::string why = NoAccountsHere(); !why.empty()) GTEST_SKIP() << why;
+  for (const bool strangers : {true, false}) {
+    SCOPED_TRACE(strangers ? "another account's file" : "the account's own file");
+    TempDir d;
+    d.Write("target.txt", "old\r\n");
+    ASSERT_EQ(::chmod((d / "target.txt").c_str(), 0666), 0);
+    if (strangers) ASSERT_EQ(::chown((d / "target.txt").c_str(), kStranger, kStranger), 0);
+    Link("target.txt", d / "LWU1.txt");
+    const FileResult r = SaveFileAtomic("new\r\n", d / "LWU1.txt");
+    EXPECT_TRUE(fs::is_symlink(d / "LWU1.txt"));
+    EXPECT_EQ(r.error, strangers ? EACCES : 0);
+    EXPECT_EQ(d.Read("target.txt"), strangers ? "old\r\n" : "new\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace furba::test
