@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "game_helpers.h"
+#include "shipped_helpers.h"
 #include "store/files.h"
 #include "support/fakes.h"
 
@@ -20,12 +21,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
-
-WordList ListOf(const Strings& utf8) {
-  WordList list;
-  for (const auto& w : utf8) list.Add(C(w));
-  return list;
-}
 
 TEST(ShippedWords, OnlyWhatIsNewSinceTheSeedAndNotThePlayers) {
   struct Case {
@@ -51,21 +46,6 @@ TEST(ShippedWords, OnlyWhatIsNewSinceTheSeedAndNotThePlayers) {
   }
 }
 
-// XDG_DATA_HOME for one test.
-class DataHome {
- public:
-  explicit DataHome(const std::string& dir) {
-    if (const char* v = std::getenv("XDG_DATA_HOME")) old_ = v;
-    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  }
-  ~DataHome() { old_ ? (void)::setenv("XDG_DATA_HOME", old_->c_str(), 1) : (void)::unsetenv("XDG_DATA_HOME"); }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
-
 // The program folder of a shared installation that ships these two lists.
 void ShipBytes(const TempDir& prog, const std::string& words, const std::string& dictionary) {
   prog.Write("ListWord.txt", words);
@@ -76,16 +56,6 @@ void ShipBytes(const TempDir& prog, const std::string& words, const std::string&
 }
 void Ship(const TempDir& prog, const Strings& words, const Strings& dictionary) {
   ShipBytes(prog, WordFileBytes(ListOf(words)), WordFileBytes(ListOf(dictionary)));
-}
-
-std::map<std::string, std::string> Snapshot(const std::string& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    std::string bytes;
-    if (e.is_regular_file()) ReadFileBytes(e.path(), bytes);
-    out[e.path()] = bytes;
-  }
-  return out;
 }
 
 const std::string kGrown = "Фурба подросла ! Новых Слов-Эталонов: ";

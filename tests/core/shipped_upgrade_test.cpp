@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "game_helpers.h"
+#include "shipped_helpers.h"
 #include "store/files.h"
 #include "store/shipped.h"
 #include "support/as_account.h"
@@ -24,37 +25,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
-
-WordList ListOf(const Strings& utf8, bool sorted = false) {
-  WordList list(sorted);
-  for (const auto& w : utf8) list.Add(C(w));
-  return list;
-}
-
-// XDG_DATA_HOME for one test.
-class DataHome {
- public:
-  explicit DataHome(const std::string& dir) {
-    if (const char* v = std::getenv("XDG_DATA_HOME")) old_ = v;
-    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  }
-  ~DataHome() { old_ ? (void)::setenv("XDG_DATA_HOME", old_->c_str(), 1) : (void)::unsetenv("XDG_DATA_HOME"); }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
-
-std::map<std::string, std::string> Snapshot(const std::string& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    std::string bytes;
-    if (e.is_regular_file()) ReadFileBytes(e.path(), bytes);
-    out[e.path()] = bytes;
-  }
-  return out;
-}
 
 // A shared installation whose player's folder a first start seeded from the
 // "old" lists; then the installation ships the "new" ones.
