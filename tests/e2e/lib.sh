@@ -155,6 +155,17 @@ e2e_shown() { [[ " $(e2e_windows | tr '\n' ' ') " == *" $1 "* ]]; }
 
 e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
 
+# e2e_launch_game: the program started in its folder (as E2E_RUN_AS, if set),
+# its output in furba.log, its pid in E2E_GAME_PID.
+e2e_launch_game() {
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  unset QT_QPA_PLATFORM
+  # shellcheck disable=SC2086  # E2E_RUN_AS: a command line that runs the game as another account
+  (cd "$E2E_DIR" && exec ${E2E_RUN_AS:-} "$E2E_GAME" "${E2E_ARGS[@]}") >"$E2E_SCRATCH/furba.log" 2>&1 &
+  E2E_GAME_PID=$!
+  E2E_PIDS=("$E2E_GAME_PID" "${E2E_PIDS[@]}")
+}
+
 # e2e_start_game [ANSWER_BOXES]: starts the program in its folder (with the
 # arguments in the array E2E_ARGS, none by default; through the command in
 # $E2E_RUN_AS, if set, e.g. one that drops to another account) and waits
@@ -165,13 +176,8 @@ e2e_game_running() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
 # missing greeting sound) is answered with Enter; otherwise it fails the test.
 e2e_start_game() {
   local answer=${1:-0} width=${E2E_MAIN_WIDTH:-636} start shown w ww
-  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-  unset QT_QPA_PLATFORM
   start=$(date +%s%N)
-  # shellcheck disable=SC2086  # E2E_RUN_AS: a command line that runs the game as another account
-  (cd "$E2E_DIR" && exec ${E2E_RUN_AS:-} "$E2E_GAME" "${E2E_ARGS[@]}") >"$E2E_SCRATCH/furba.log" 2>&1 &
-  E2E_GAME_PID=$!
-  E2E_PIDS=("$E2E_GAME_PID" "${E2E_PIDS[@]}")
+  e2e_launch_game
   MAIN_WIN=""
   for _ in $(seq 1 1000); do
     for w in $(e2e_windows); do
@@ -436,12 +442,7 @@ e2e_box_text() {
 # in E2E_START_BOXES, one box a line, and their number in E2E_START_BOX_COUNT.
 e2e_start_game_read_boxes() {
   local width=${E2E_MAIN_WIDTH:-636} w ww
-  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-  unset QT_QPA_PLATFORM
-  # shellcheck disable=SC2086
-  (cd "$E2E_DIR" && exec ${E2E_RUN_AS:-} "$E2E_GAME" "${E2E_ARGS[@]}") >"$E2E_SCRATCH/furba.log" 2>&1 &
-  E2E_GAME_PID=$!
-  E2E_PIDS=("$E2E_GAME_PID" "${E2E_PIDS[@]}")
+  e2e_launch_game
   E2E_START_BOXES=""
   E2E_START_BOX_COUNT=0
   MAIN_WIN=""
