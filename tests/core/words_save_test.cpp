@@ -315,7 +315,9 @@ TEST(SaveLinks, OnlyToFilesOfThisAccount) {
     TempDir d;
     d.Write("target.txt", "old\r\n");
     ASSERT_EQ(::chmod((d / "target.txt").c_str(), 0666), 0);
-    if (strangers) ASSERT_EQ(::chown((d / "target.txt").c_str(), kStranger, kStranger), 0);
+    if (strangers) {
+      ASSERT_EQ(::chown((d / "target.txt").c_str(), kStranger, kStranger), 0);
+    }
     Link("target.txt", d / "LWU1.txt");
     const FileResult r = SaveFileAtomic("new\r\n", d / "LWU1.txt");
     EXPECT_TRUE(fs::is_symlink(d / "LWU1.txt"));
