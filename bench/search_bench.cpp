@@ -121,17 +121,19 @@ struct Board {
   // Chooses the reference word as a click on the reference list does.
   void Choose(int letters) {
     TForm1& f = game.f();
-    f.WordNumber = static_cast<int>(std::distance(kReferences.begin(), kReferences.find(letters))) + 1;
-    TForm1::Board chosen = f.board();
+    furba::Board chosen = f.board();
+    chosen.number = static_cast<int>(std::distance(kReferences.begin(), kReferences.find(letters))) + 1;
     chosen.word = Utf8ToCp1251(kReferences.at(letters));
     f.Become(std::move(chosen));
   }
 
   void RunStart() {
     TForm1& f = game.f();
-    f.Playing = false;
+    furba::Board stopped = f.board();
+    stopped.playing = false;
+    f.Become(std::move(stopped));
     f.N2Click();
-    if (!f.Playing) std::abort();
+    if (!f.Playing()) std::abort();
   }
 };
 

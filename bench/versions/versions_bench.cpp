@@ -109,7 +109,7 @@ struct Stage {
     std::filesystem::remove(game.dir / "LWU1.txt");
     ParseWordFile(std::string(dictionaryFile), f.ListMyWord.items);
     f.N2Click();
-    if (!f.Playing) std::abort();
+    if (!f.Playing()) std::abort();
     for (const auto& w : player) f.ListUser.items.Add(w);
   }
 

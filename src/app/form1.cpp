@@ -16,10 +16,10 @@
 namespace furba {
 
 TForm1::TForm1(Platform& platform, FileOps& fileOps)
-    : store_(platform.programDir, fileOps),
-      MP1(platform.effects),
-      MP2(platform.music),
+    : BoardKeeper(platform, Label1),
+      store_(platform.programDir, fileOps),
       Timer1(platform.timer),
+      sound(*this, ProgramDir, platform.effects, platform.music, N19, N20),
       DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps, &store_.versions()),
       DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps, &store_.versions()),
       platform_(platform),
@@ -66,8 +66,6 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
   N17.caption = W("Редактировать Список для данного Слова-Эталона");
   N5.caption = "?";
 
-  MP1.SetOnNotify([this](NotifyResult r) { MP1Notify(r); });
-  MP2.SetOnNotify([this](NotifyResult r) { MP2Notify(r); });
 }
 
 void TForm1::FormCreate() {
@@ -83,11 +81,11 @@ void TForm1::FormCreate() {
   GameMinutes = 15;
   AutoExtend = false;
   UseExperience = true;
-  SoundOn = true;
-  MusicPlaying = false;
-  MusicOn = true;
+  sound.SoundOn = true;
+  sound.MusicPlaying = false;
+  sound.MusicOn = true;
   ReportDataFolder();
-  PlayEffect(SoundOf("Enter.wav"));
+  Last(PlayEffect(SoundOf("Enter.wav")));
   LibraryPath = PathOf("Library.txt");
   ShowSettingCaptions();
 
@@ -102,7 +100,7 @@ void TForm1::FormCreate() {
   // stays empty and is never saved over it.
   const std::string listPath = PathOf("ListWord.txt");
   if (const FileResult r = LoadList(ListProg.items, listPath); !r) {
-    ReportReadFailure(listPath, r.error);
+    Last(ReportReadFailure(listPath, r.error));
   } else if (ListProg.items.Count() > 0) {
     const std::string first = Trimmed(ListProg.items.View(0));
     if (!first.empty()) {
@@ -116,59 +114,13 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::FormCloseQuery() {
-  PlayEffect(SoundOf("Exit.wav"));
-  return Box(BoxKind::Confirmation, W("Ну что, Слабак, сдаешься ?"), BoxButtons::OkCancel) == BoxAnswer::Ok;
+  // The answer is the player's whatever happened meanwhile: it closes the window.
+  Last(PlayEffect(SoundOf("Exit.wav")));
+  return Ask(BoxKind::Confirmation, W("Ну что, Слабак, сдаешься ?"), BoxButtons::OkCancel, Watch::Nothing) ==
+         BoxAnswer::Ok;
 }
 
 void TForm1::FormDestroy() { Timer1.SetEnabled(false); }
-
-void TForm1::PlayEffect(const std::string& path) {
-  PlayFile(MP1, SoundOn, path, effectPath_, &TForm1::NoEffect, nullptr);
-}
-
-void TForm1::PlayTrack(const std::string& path) {
-  MusicPlaying = false;
-  PlayFile(MP2, MusicOn, path, trackPath_, &TForm1::NoTrack, &MusicPlaying);
-}
-
-void TForm1::PlayFile(MediaPlayer& player, const bool& on, const std::string& path, std::string& lastPath,
-                      void (TForm1::*missing)(const std::string&), bool* playing) {
-  // A FIFO, a device or a socket in place of the file counts as missing: the
-  // player never gets to open it.
-  const std::string file = on ? RegularFileAt(path) : std::string();
-  if (on && file.empty()) (this->*missing)(path);
-  // The switch is read again: the box about a missing file lets other
-  // commands run, and the switch may be on again by now.
-  if (!on) return;
-  if (playing != nullptr) *playing = true;
-  lastPath = path;
-  player.SetFileName(file);
-  player.Open();
-  player.Play();
-}
-
-void TForm1::NoEffect(const std::string& path) {
-  SoundOn = false;
-  Beep(kBeepCriticalStop);
-  Box(BoxKind::Information, W("НЕ обнаружен файл ") + PathToCp1251(path) + W(". Звуковые эффекты не возможны !"));
-}
-
-void TForm1::NoTrack(const std::string& path) {
-  MusicOn = false;
-  MusicPlaying = false;
-  Beep(kBeepCriticalStop);
-  Box(BoxKind::Information,
-      W("НЕ обнаружен файл ") + PathToCp1251(path) + W(". Музыкальное сопровождение не возможно !"));
-}
-
-void TForm1::NoSoundFont() {
-  MusicOn = false;
-  MusicPlaying = false;
-  Beep(kBeepCriticalStop);
-  Box(BoxKind::Information,
-      W("Оркестр не явился: не найден SoundFont - набор инструментов General MIDI, без которого "
-        "музыку не сыграть (его ставит пакет timgm6mb-soundfont). Музыкальное сопровождение не возможно !"));
-}
 
 bool TForm1::TakeDataFolder() {
   // One game per folder: a second one would write over the first one's files.
@@ -179,15 +131,15 @@ bool TForm1::TakeDataFolder() {
       return true;
     case FolderLock::State::kBusy:
       Beep(kBeepCriticalStop);
-      Box(BoxKind::Error, W("Фурба уже играет в папке ") + PathToCp1251(DataDir) +
-                              W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта."));
+      Last(Tell(BoxKind::Error, W("Фурба уже играет в папке ") + PathToCp1251(DataDir) +
+                              W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта.")));
       return false;
     case FolderLock::State::kNone:
       break;
   }
-  ReportError(W("Не удалось запереть папку ") + PathToCp1251(DataDir) + " (" + ReadReasonText(store_.lockError()) +
+  Last(ReportError(W("Не удалось запереть папку ") + PathToCp1251(DataDir) + " (" + ReadReasonText(store_.lockError()) +
               W("), так что вторую Фурбу в этой папке никто не остановит. Играть можно, только не "
-                "запускайте в ней вторую Фурбу."));
+                "запускайте в ней вторую Фурбу.")));
   return true;
 }
 
@@ -206,11 +158,11 @@ void TForm1::FollowDataFolder() {
   LibraryPath = PathOf(kDictionaryName);
   passwords_.SetProgramDir(DataDir);
   Beep(kBeepAsterisk);
-  Box(BoxKind::Information, W("Папку с вашими файлами ") + PathToCp1251(from) +
+  Last(Tell(BoxKind::Information, W("Папку с вашими файлами ") + PathToCp1251(from) +
                                 W(" переименовали или перенесли, пока шла Фурба. Игра продолжается в ней, там, где "
                                   "она теперь: ") +
                                 PathToCp1251(DataDir) +
-                                W(". Фурба, запущенная по старому пути, заведет себе новую папку, без ваших слов."));
+                                W(". Фурба, запущенная по старому пути, заведет себе новую папку, без ваших слов.")));
 }
 
 void TForm1::ReportDataFolder() {
@@ -221,28 +173,25 @@ void TForm1::ReportDataFolder() {
   Beep(kBeepCriticalStop);
   if (f.problem == Problem::NoProgramDir) {
     // Without its folder the game has no word files, sounds or music.
-    SoundOn = false;
-    N20.checked = false;
-    MusicOn = false;
-    N19.checked = false;
-    Box(BoxKind::Error, W("Не удалось определить папку программы.") + nothingSaved);
+    sound.SwitchOff();
+    Last(Tell(BoxKind::Error, W("Не удалось определить папку программы.") + nothingSaved));
   } else if (f.problem == Problem::Foreign) {
     const passwd* pw = ::getpwuid(f.owner);
     const std::string owner = pw != nullptr ? PathToCp1251(pw->pw_name) : std::to_string(f.owner);
-    Box(BoxKind::Error, W("Папку для ваших файлов ") + PathToCp1251(f.wanted) + W(" создала учетная запись ") + owner +
+    Last(Tell(BoxKind::Error, W("Папку для ваших файлов ") + PathToCp1251(f.wanted) + W(" создала учетная запись ") + owner +
                             W(", или в нее может писать кто-то кроме вас, так что Фурба ее не трогает: ") +
                             W("чужие файлы и ссылки в ней могли бы стереть ваши слова.") + nothingSaved +
                             W(" Переименуйте или удалите эту папку (или задайте XDG_DATA_HOME в своей папке), и "
-                              "Фурба при следующем запуске заведет свою."));
+                              "Фурба при следующем запуске заведет свою.")));
   } else if (f.problem == Problem::NoHome) {
-    Box(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
-                            W(" закрыта для записи, а папку для ваших файлов не найти: не задана "
-                              "переменная HOME.") +
-                            nothingSaved);
+    Last(Tell(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
+                                  W(" закрыта для записи, а папку для ваших файлов не найти: не задана "
+                                    "переменная HOME.") +
+                                  nothingSaved));
   } else {
-    Box(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
-                            W(" закрыта для записи, а папку для ваших файлов ") + PathToCp1251(f.wanted) +
-                            W(" создать не удалось (") + ReasonText(f.error) + ")." + nothingSaved);
+    Last(Tell(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
+                                  W(" закрыта для записи, а папку для ваших файлов ") + PathToCp1251(f.wanted) +
+                                  W(" создать не удалось (") + ReasonText(f.error) + ")." + nothingSaved));
   }
 }
 
@@ -268,7 +217,7 @@ std::string TForm1::WordFilesHeldText() const {
 bool TForm1::SavesRefused(const std::string& path) {
   const std::string why = SavesRefusal(path);
   if (why.empty()) return false;
-  ReportError(why);
+  Last(ReportError(why));
   return true;
 }
 
@@ -289,9 +238,9 @@ TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* b
   }
   if (now == FileVersions::Now::Unread) {
     if (busy) busy->Done();
-    ReportError(W("Файл ") + PathToCp1251(path) +
-                W(" Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то пропадут "
-                  "все слова, что в нем есть ! Файл остался как был."));
+    Last(ReportError(W("Файл ") + PathToCp1251(path) +
+                     W(" Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то пропадут "
+                       "все слова, что в нем есть ! Файл остался как был.")));
     return Over::Refused;
   }
   if (now != FileVersions::Now::Changed) return Over::Go;
@@ -302,9 +251,8 @@ TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* b
   const std::string question =
       W("Файл ") + PathToCp1251(path) +
       W(" изменила другая программа после того, как игра его прочитала. Записать поверх него Ваши слова ?");
-  const std::optional<BoxAnswer> answer = of == SaveOf::Editor
-                                              ? Box(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel)
-                                              : Ask(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel);
+  const std::optional<BoxAnswer> answer = Ask(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel,
+                                              of == SaveOf::Editor ? Watch::Nothing : Watch::Board);
   // A board that changed meanwhile is not the one the list was saved for.
   if (!answer) return Over::Refused;
   if (*answer != BoxAnswer::Ok) return Over::Kept;
@@ -332,43 +280,20 @@ bool TForm1::SaveList(WordList& list, const std::string& path, SaveOf of, BusyCu
 TForm1::Over TForm1::SaveListAs(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy) {
   if (std::string why = SavesRefusal(path); !why.empty()) {
     if (busy) busy->Done();
-    ReportError(why);
+    Last(ReportError(why));
     return Over::Refused;
   }
   if (const Over over = WriteOver(path, of, busy); over != Over::Go) return over;
   std::string digest;
   if (const FileResult r = SaveFileAtomic(WordFileBytes(list), path, store_.ops(), FileAccess::Plain, &digest); !r) {
     if (busy) busy->Done();
-    ReportError(W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
-                W("). Прежнее содержимое файла не тронуто."));
+    Last(ReportError(W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
+                     W("). Прежнее содержимое файла не тронуто.")));
     return Over::Refused;
   }
   store_.versions().Wrote(path, std::move(digest));
   list.source = ListSource{path, ListSource::Read::Whole, StampOf(path), 0};
   return Over::Go;
-}
-
-void TForm1::ReportError(const std::string& text) {
-  const BusyCursor::Waiting waiting(busy_);
-  furba::ReportError(platform_.beeper, platform_.dialogs, text);
-}
-
-void TForm1::ReportReadFailure(const std::string& path, int error) {
-  const BusyCursor::Waiting waiting(busy_);
-  furba::ReportReadFailure(platform_.beeper, platform_.dialogs, path, error);
-}
-
-void TForm1::Become(Board next, Lists lists) {
-  if (lists == Lists::Kept && next == board()) return;
-  if (lists == Lists::Replaced) ++listsGeneration_;
-  ++generation_;
-  Playing = next.playing;
-  Choosing = next.choosing;
-  ListMode = next.mode;
-  WordNumber = next.number;
-  prog_ = next.prog;
-  if (next.word != word_) Label1.caption = next.word;
-  word_ = std::move(next.word);
 }
 
 void TForm1::ShowSettingCaptions() {

@@ -18,12 +18,14 @@
 #include <variant>
 #include <vector>
 
+#include "app/board.h"
 #include "game/wordindex.h"
 #include "lists/editor.h"
 #include "lists/password.h"
 #include "platform/busy_cursor.h"
 #include "platform/models.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 #include "store/fileops.h"
 #include "store/shipped.h"
 #include "store/store.h"
@@ -38,14 +40,7 @@ struct RenumberPlan;
 // Which control has the focus; the window layer follows it after each handler.
 enum class Focus { None, Edit1, ListUser, ListProg, BitBtn1 };
 
-// What the reference list in ListProg is shown for.
-enum class ListMode : uint8_t { None, Adding, Deleting, Editing };
-
-// What ListProg holds: the reference list in file order (choosing or
-// administering, and at start-up), or a game's program words, kept sorted.
-enum class ProgList : uint8_t { Reference, Game };
-
-class TForm1 {
+class TForm1 : public BoardKeeper {
   // The data folder and every file the game keeps there; first, since the
   // editors below are given its record of versions.
   Store store_;
@@ -59,50 +54,19 @@ class TForm1 {
   bool SlowProgram = false;
   bool AutoExtend = false;
   bool UseExperience = true;
-  bool MusicPlaying = false;
-  bool MusicOn = true;
-  bool SoundOn = true;
-  int32_t WordNumber = 0;
-  furba::ListMode ListMode = ListMode::None;
-  bool Choosing = false;
-  bool Playing = false;
-  std::string Scratch1, Scratch2;  // working texts; nothing relies on them between events
+  // WordNumber, ListMode, Choosing and Playing are the board's (BoardKeeper),
+  // read as WordNumber() and so on, and changed by Become only.
   int16_t MinLetters = 0;
   int32_t GameMinutes = 15;
   uint32_t StartTick = 0;
   uint32_t NowTick = 0;
 
-  // What the window is doing, as one value: a game, the choice of a word or a
-  // list mode, the word chosen (or being deleted or edited) and its number
-  // (0 while none is chosen), and what ListProg holds. Playing, Choosing,
-  // ListMode and WordNumber are its storage; Label1 shows its word.
-  struct Board {
-    bool playing = false;
-    bool choosing = false;
-    furba::ListMode mode = ListMode::None;
-    int32_t number = 0;
-    std::string word;
-    ProgList prog = ProgList::Reference;
-    bool operator==(const Board&) const = default;
-  };
-  Board board() const { return Board{Playing, Choosing, ListMode, WordNumber, word_, prog_}; }
-  // Whether ListProg's entries were replaced or changed as a whole (cleared
-  // for a game, loaded from "ListWord.txt", a reference word added or
-  // deleted): that changes the board even when nothing else does.
-  enum class Lists { Kept, Replaced };
-  // Every change of the board goes through here. It counts as a change when
-  // the board differs or its lists were replaced.
-  void Become(Board next, Lists lists = Lists::Kept);
-  // What a box's answer depends on: the whole board, or only that its lists
-  // were not replaced (a change of what the lists hold as a whole).
-  enum class Watch { Board, Lists };
 
   // ---- values of the whole program run ----
   std::string ProgramDir;   // the executable's folder, ending in '/'; sounds and music
   std::string DataDir;      // the word files' and the password file's folder, ending in '/'
   std::string LibraryPath;  // DataDir + "Library.txt"
   int32_t ScanIndex = -1;   // the dictionary entry the search tries; -1 for none
-  int32_t TrackNumber = 0;  // the music track now playing, 1..6
 
   // The main window's caption, which is also the program's title.
   static constexpr auto kCaption = W("Ф У Р Б А");
@@ -123,8 +87,6 @@ class TForm1 {
   TBitBtn BitBtn1;
   TListBox ListBuf{true};     // hidden
   TListBox ListMyWord{true};  // hidden: the dictionary
-  MediaPlayer& MP1;
-  MediaPlayer& MP2;
   Timer& Timer1;
   Focus ActiveControl = Focus::None;
 
@@ -136,6 +98,9 @@ class TForm1 {
   // N10 is a separator line whose shortcut Enter still runs it; a menu that
   // can only show an item by its text shows this beside the shortcut.
   static constexpr auto kN10Text = W("Вставить слово");
+
+  // ---- the sound: MP1, MP2, the music cycle and the two switches ----
+  Sound sound;
 
   // ---- the two editor dialogs' logic, created at start-up and reused ----
   WordEditor DlgListWord;
@@ -149,8 +114,10 @@ class TForm1 {
   // True when the window may close.
   bool FormCloseQuery();
   void FormDestroy();
-  void PlayEffect(const std::string& path);
-  void PlayTrack(const std::string& path);
+  // The effects and the music (Sound); true while the board stands after a
+  // box about a missing file.
+  [[nodiscard]] bool PlayEffect(const std::string& path) { return sound.PlayEffect(path); }
+  [[nodiscard]] bool PlayTrack(const std::string& path) { return sound.PlayTrack(path); }
 
   // ---- the game (src/game) ----
   void N2Click();  // Старт
@@ -161,7 +128,9 @@ class TForm1 {
   void ListUserClick();
   void Timer1Timer();
   void N8Click();  // Стоп
-  void EndGame();
+  // Ends the game; true when it ended and the board still stands after its
+  // boxes (the verdict's included).
+  [[nodiscard]] bool EndGame();
   void N9Click();  // Раздача слонов и прочих привилегий
 
   // ---- reference words, the editors and the dictionary (src/lists) ----
@@ -170,7 +139,9 @@ class TForm1 {
   void N15Click();  // Дополнить Слово-Эталон
   void N16Click();  // Удалить Слово-Эталон
   void N17Click();  // Редактировать Список для данного Слова-Эталона
-  bool PasswordCheck();
+  // True when the password was right and the board still stands after its
+  // box; otherwise the command behind it stops (its boxes have told why).
+  [[nodiscard]] bool PasswordCheck();
   bool EditWordFile(const std::string& path, const std::string& caption);
   bool EditDictionary(const std::string& path);
   void N22Click();  // АвтоДополнение Словаря Программы
@@ -178,53 +149,18 @@ class TForm1 {
 
   // ---- settings, music and sound, About (src/settings) ----
   void N4Click();   // Время Игры
+  // What N4 and N3 share: asks for a number and hands its magnitude to `set`.
+  void AskSetting(const std::string& caption, const std::string& prompt, int32_t current,
+                  const std::function<void(int64_t magnitude)>& set);
   void N3Click();   // Мин.кол-во букв
   void N24Click();  // Тупость Программы
   void N21Click();  // Использовать опыт Пользователя
-  void N19Click();  // Музыка
-  void N20Click();  // Звук
-  void MP1Notify(NotifyResult result);
-  void MP2Notify(NotifyResult result);
+  void N19Click() { sound.N19Click(); }  // Музыка
+  void N20Click() { sound.N20Click(); }  // Звук
+  void MP1Notify(NotifyResult result) { sound.MP1Notify(result); }
+  void MP2Notify(NotifyResult result) { sound.MP2Notify(result); }
   void N5Click();  // ?
 
-  // ---- shared helpers ----
-  // A box lets ticks and other commands run. Whatever a handler does after a
-  // box goes through Awaited: it gives what `show` returned (std::monostate
-  // for nothing), or nothing at all when the board changed while it waited,
-  // and the handler then stops:
-  //   const auto answer = Ask(...);  if (!answer) return;
-  // A box after which the handler does nothing more is a plain Box.
-  template <typename Show>
-  [[nodiscard]] auto Awaited(Show&& show, Watch watch = Watch::Board) {
-    using R = decltype(show());
-    using Got = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
-    const Mark before = Marked();
-    std::optional<Got> got;
-    if constexpr (std::is_void_v<R>) {
-      show();
-      got.emplace();
-    } else {
-      got.emplace(show());
-    }
-    if (ChangedSince(before, watch)) got.reset();
-    return got;
-  }
-  // The board as a box found it, to tell afterwards whether it changed.
-  struct Mark {
-    uint32_t generation;
-    uint32_t lists;
-    Board board;
-  };
-  Mark Marked() const { return Mark{generation_, listsGeneration_, board()}; }
-  bool ChangedSince(const Mark& mark, Watch watch = Watch::Board) const {
-    if (watch == Watch::Lists) return listsGeneration_ != mark.lists;
-    return generation_ != mark.generation || board() != mark.board;
-  }
-  // A box whose answer counts only while the board stays as it was.
-  [[nodiscard]] std::optional<BoxAnswer> Ask(BoxKind kind, const std::string& text,
-                                             BoxButtons buttons = BoxButtons::Ok) {
-    return Awaited([&] { return Box(kind, text, buttons); });
-  }
 
   // The data folder was renamed or moved while the game ran: the game goes on
   // in it where it is now (it holds it open), and says so once. The window
@@ -258,41 +194,22 @@ class TForm1 {
   // or a track's in the program folder. Both are empty while the folder is
   // unknown, so nothing is ever read from the working folder.
   std::string PathOf(const std::string& name) const { return DataDir.empty() ? "" : DataDir + name; }
-  std::string SoundOf(const std::string& name) const { return ProgramDir.empty() ? "" : ProgramDir + name; }
+  std::string SoundOf(const std::string& name) const { return sound.SoundOf(name); }
   // True, after a beep and a box, when this run saves nothing: the data folder
   // could not be found or made.
   bool SavesRefused(const std::string& path);
-  // Beeps and shows an error box with the text.
-  void ReportError(const std::string& text);
   // The captions of N4 and N3 from GameMinutes and MinLetters.
   void ShowSettingCaptions();
   // ListProg holds the reference list in file order (choosing or administering),
   // not the program's words of a game, which it keeps sorted.
-  bool ShowsReferenceList() const { return prog_ == ProgList::Reference; }
+  bool ShowsReferenceList() const { return board().prog == ProgList::Reference; }
   // "Кол-во слов = " + count
   static std::string WordCountCaption(const TListBox& list);
-  void Beep(unsigned kind) { platform_.beeper.MessageBeep(kind); }
-  // A box waits for the player under the normal cursor, also in the middle
-  // of a long operation (Hourglass).
-  BoxAnswer Box(BoxKind kind, const std::string& text, BoxButtons buttons = BoxButtons::Ok) {
-    const BusyCursor::Waiting waiting(busy_);
-    return platform_.dialogs.MessageBox(kind, text, buttons);
-  }
-  // The hourglass of a long operation, lifted while a box waits.
-  BusyCursor Hourglass() { return BusyCursor(platform_.cursor, busy_); }
-  Platform& platform() { return platform_; }
   PasswordStore& passwords() { return passwords_; }
 
  private:
   Platform& platform_;
-  BusyCursor* busy_ = nullptr;  // the long operation's hourglass, while one runs
   PasswordStore passwords_;
-
-  // The board's word and what ListProg holds (see Board); set by Become only.
-  std::string word_;
-  ProgList prog_ = ProgList::Reference;
-  uint32_t generation_ = 0;       // every change of the board
-  uint32_t listsGeneration_ = 0;  // the changes that replaced its lists
 
   // What SavesRefused says when it refuses, without saying it: "" when the
   // save may go on.
@@ -356,8 +273,6 @@ class TForm1 {
   // An entry that never counts as a word of a game: withdrawn or too short.
   bool OutOfPlay(std::string_view entry) const;
   void DropOutOfPlay(WordList& list) const;
-  // Beeps and shows the error box for a word file that could not be read.
-  void ReportReadFailure(const std::string& path, int error);
   // What the last game belonged to, so the awards step never writes its lists
   // over another word's files.
   struct LastGame {
@@ -401,11 +316,11 @@ class TForm1 {
 
   // ---- lists (src/lists) private state ----
   // False, with no mode entered, when "ListWord.txt" could not be read.
-  bool EnterListMode(furba::ListMode mode);
+  [[nodiscard]] bool EnterListMode(furba::Mode mode);
   // The board becomes `next`, ListProg shown unsorted with the reference list
   // from "ListWord.txt".
   // False (after its box) when the file is there but could not be read.
-  bool ShowReferenceList(Board next);
+  [[nodiscard]] bool ShowReferenceList(Board next);
   void DeleteBranch();
   // Deletes reference word i + 1: its files go, the later words' files move one
   // number down, "ListWord.txt" is saved. All or nothing; false when it failed.
@@ -423,8 +338,8 @@ class TForm1 {
   void EditBranch();
   // The administration commands' refusals, each with its beep and message.
   bool RefusedWhilePlayingOrChoosing();
-  bool RefusedInOtherMode(furba::ListMode ownMode);
-  bool Refused(furba::ListMode ownMode) { return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode); }
+  bool RefusedInOtherMode(furba::Mode ownMode);
+  bool Refused(furba::Mode ownMode) { return RefusedWhilePlayingOrChoosing() || RefusedInOtherMode(ownMode); }
   // Tells at start-up why this run cannot save.
   void ReportDataFolder();
   // Takes the data folder for this game; false when another game has it (it
@@ -448,21 +363,6 @@ class TForm1 {
   bool RemoveDroppedFromProgramLists(const std::unordered_set<std::string>& dropped, int& removed);
   bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
 
-  // ---- sound (src/app, src/settings) private state ----
-  // The files handed to MP1 and MP2 last: a failure report names them.
-  std::string effectPath_, trackPath_;
-  // A sound file missing or unplayable: beep, say so, and switch effects
-  // (SoundOn) or music (MusicOn, MusicPlaying) off. The menu marks stay.
-  void NoEffect(const std::string& path);
-  void NoTrack(const std::string& path);
-  // The music cannot play at all: no SoundFont. Switches the music off as
-  // NoTrack does.
-  void NoSoundFont();
-  // What PlayEffect and PlayTrack share: while `on`, hands the file to the
-  // player and plays it; a missing file is told by `missing` first, which
-  // switches `on` off. `playing`, if given, is set just before the play.
-  void PlayFile(MediaPlayer& player, const bool& on, const std::string& path, std::string& lastPath,
-                void (TForm1::*missing)(const std::string&), bool* playing);
 };
 
 }  // namespace furba

@@ -109,12 +109,13 @@ void TForm1::AddShippedWords() {
                                     ? std::string(W("Список Слов-Эталонов и Словарь Программы"))
                                 : wordsWait ? std::string(W("Список Слов-Эталонов"))
                                             : std::string(W("Словарь Программы"));
-    ReportError(W("Фурба подросла, но Программа не верит ") +
+    if (!ReportError(W("Фурба подросла, но Программа не верит ") +
                 (refusals.size() == 1 ? std::string(W("файлу ")) : std::string(W("файлам "))) + list +
                 W(". По ним она узнает, что в новой поставке пришло и что ушло, поэтому ") + waiting +
                 W(" пока остается как был: ничего не добавлено и не убрано. Верни на место нетронутую копию - и "
                   "следующий запуск все сделает; а если ее нет, скопируй туда одноименный список из папки программы ") +
-                PathToCp1251(ProgramDir) + W(" (тогда новых слов этой поставки не будет, но и ждать будет нечего)."));
+                PathToCp1251(ProgramDir) + W(" (тогда новых слов этой поставки не будет, но и ждать будет нечего).")))
+      return;
   }
   // The folder keeps the digests of the lists its copies now are.
   if (words.outcome == Outcome::Done || dictionary.outcome == Outcome::Done) {
@@ -127,7 +128,7 @@ void TForm1::AddShippedWords() {
       SaveList(lines, keptPath);
     }
   }
-  if (const std::string text = GrownText(words, dictionary); !text.empty()) Box(BoxKind::Information, text);
+  if (const std::string text = GrownText(words, dictionary); !text.empty()) Last(Tell(BoxKind::Information, text));
 }
 
 ShippedMerge TForm1::AddShippedWordsTo(std::string_view name, bool sorted, const ShippedDigests& build,

@@ -18,10 +18,10 @@ namespace furba {
 void TForm1::RefuseAwards() {
   Beep(kBeepCriticalStop);
   if (!lastGame_.valid) {
-    Box(BoxKind::Error, W("Ишь, шустрый ! Слонов раздают только после Игры. Сначала сыграй, Малявка !"));
+    Last(Tell(BoxKind::Error, W("Ишь, шустрый ! Слонов раздают только после Игры. Сначала сыграй, Малявка !")));
   } else {
-    Box(BoxKind::Error, W("Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в "
-                          "Игре. Слонов не будет !"));
+    Last(Tell(BoxKind::Error, W("Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в "
+                          "Игре. Слонов не будет !")));
   }
 }
 
@@ -35,8 +35,8 @@ bool TForm1::AwardsAllowed() {
   // number, is still that game's.
   const auto allowedNow = [&] {
     if (!lastGame_.valid || lastGame_.number <= 0) return false;
-    const bool noneChosen = WordNumber == 0 && (word_.empty() || word_ == lastGame_.word);
-    const bool gameWord = WordNumber == lastGame_.number && word_ == lastGame_.word;
+    const bool noneChosen = WordNumber() == 0 && (board().word.empty() || board().word == lastGame_.word);
+    const bool gameWord = WordNumber() == lastGame_.number && board().word == lastGame_.word;
     if (!noneChosen && !gameWord) return false;
     // The reference list shown has the game's word at its number.
     return !ShowsReferenceList() || (lastGame_.number <= ListProg.items.Count() &&
@@ -65,7 +65,7 @@ bool TForm1::SaveGrown(WordList& list, const std::string& path, const std::strin
                        const std::function<bool(std::string_view key)>& inBase, BusyCursor& busy) {
   if (std::string why = SavesRefusal(path); !why.empty()) {
     busy.Done();
-    ReportError(why);
+    Last(ReportError(why));
     return false;
   }
   std::string now;
@@ -81,7 +81,7 @@ bool TForm1::SaveGrown(WordList& list, const std::string& path, const std::strin
     WordList theirs(true);
     if (const FileResult r = LoadList(theirs, path); !r) {
       busy.Done();
-      ReportReadFailure(path, r.error);
+      Last(ReportReadFailure(path, r.error));
       return false;
     }
     std::unordered_set<std::string> have;
@@ -208,26 +208,26 @@ void TForm1::SaveProgramList(int32_t number, BusyCursor& busy) {
 }
 
 void TForm1::N9Click() {
-  if (Playing) return;
+  if (Playing()) return;
   Board awards = board();
-  awards.mode = ListMode::None;
+  awards.mode = Mode::None;
   Become(std::move(awards));
   if (!AwardsAllowed()) return;
   // The step compares with the game's program words: shown again where the
   // reference list stands.
-  if (ShowsReferenceList() || Choosing) ShowGameList();
+  if (ShowsReferenceList() || Choosing()) ShowGameList();
   const int32_t number = lastGame_.number;
   Beep(kBeepAsterisk);
   const std::optional<BoxAnswer> sure = Ask(
       BoxKind::Confirmation, W("Внимание ! Вы уверены в том, что у Вас все слова ПРАВИЛЬНЫЕ ?"), BoxButtons::OkCancel);
   if (sure == BoxAnswer::Cancel) {
-    Box(BoxKind::Confirmation, W("Удалите НЕ Правильные Слова из Списка !"), BoxButtons::Ok);
+    Last(Tell(BoxKind::Confirmation, W("Удалите НЕ Правильные Слова из Списка !")));
     return;
   }
   // Other events ran while the box was open and changed the board. A game
   // started since is no refusal: there is no step.
   if (!sure) {
-    if (!Playing) RefuseAwards();
+    if (!Playing()) RefuseAwards();
     return;
   }
   // A dictionary whose file cannot be read stops the step before any file

@@ -36,9 +36,10 @@ void TForm1::Timer1Timer() {
     Timer1.SetEnabled(true);
     return;
   }
-  EndGame();
+  // The end's own boxes let another game start: the time is up for this one only.
+  if (!EndGame()) return;
   Beep(kBeepAsterisk);
-  Box(BoxKind::Information, W("Ну что, Малявка !  Время вышло !"));
+  Last(Tell(BoxKind::Information, W("Ну что, Малявка !  Время вышло !")));
 }
 
 }  // namespace furba

@@ -14,16 +14,16 @@ namespace furba {
 void TForm1::N8Click() {
   Board stopped = board();
   stopped.choosing = false;
-  stopped.mode = ListMode::None;
+  stopped.mode = Mode::None;
   Become(std::move(stopped));
-  if (Playing) EndGame();
+  if (Playing()) Last(EndGame());
 }
 
-void TForm1::EndGame() {
+bool TForm1::EndGame() {
   Timer1.SetEnabled(false);
   BusyCursor busy = Hourglass();
   // A missing sound shows a box; if the game was ended meanwhile, it is over.
-  if (!Awaited([&] { PlayEffect(SoundOf("Victoria.wav")); })) return;
+  if (!PlayEffect(SoundOf("Victoria.wav"))) return false;
 
   ListBuf.items.Clear();
   DropSearchIndex(true);
@@ -54,18 +54,15 @@ void TForm1::EndGame() {
   // told why, the words stay in the window for the awards step or the next
   // game end, and the verdict still follows.
   const auto saved = Awaited(
-      [&] { return SaveList(ListUser.items, PathOf(PlayerListName(WordNumber)), SaveOf::Board, &busy); });
+      [&] { return SaveList(ListUser.items, PathOf(PlayerListName(WordNumber())), SaveOf::Board, &busy); });
   busy.Done();
-  if (!saved) return;
+  if (!saved) return false;
 
   Beep(kBeepAsterisk);
-  if (programWins) {
-    PlayEffect(SoundOf("AblBla.wav"));
-    Box(BoxKind::Information, W("Эх ты, - ФУРБА !  Не забудь Слона забрать ..."));
-  } else {
-    PlayEffect(SoundOf("Exit.wav"));
-    Box(BoxKind::Information, W("А ты, вообще-то, ничего !  Не забудь Слона забрать ..."));
-  }
+  // A box about a missing sound lets another game start: the verdict is this one's.
+  if (!PlayEffect(SoundOf(programWins ? "AblBla.wav" : "Exit.wav"))) return false;
+  return Tell(BoxKind::Information, programWins ? std::string(W("Эх ты, - ФУРБА !  Не забудь Слона забрать ..."))
+                                                : std::string(W("А ты, вообще-то, ничего !  Не забудь Слона забрать ...")));
 }
 
 }  // namespace furba

@@ -8,13 +8,13 @@ namespace furba {
 
 bool TForm1::AddPlayerWord() {
   bool accepted = false;
-  if (Playing) {
+  if (Playing()) {
     const std::string typed = ShortString(Edit1.text);
     if (Trimmed(typed).empty()) {
       Beep(kBeepDefault);
     } else {
       const std::string shown = DisplayForm(typed);
-      const std::string reference = ComparisonForm(ShortString(word_));
+      const std::string reference = ComparisonForm(ShortString(board().word));
       const std::string word = ComparisonForm(shown);
       std::string refusal;
       BoxKind kind = BoxKind::Error;
@@ -33,8 +33,7 @@ bool TForm1::AddPlayerWord() {
         accepted = true;
       } else {
         Beep(kBeepAsterisk);
-        PlayEffect(SoundOf("Toilet.wav"));
-        Box(kind, refusal + shown);
+        if (PlayEffect(SoundOf("Toilet.wav"))) Last(Tell(kind, refusal + shown));
       }
     }
   }
@@ -45,28 +44,25 @@ bool TForm1::AddPlayerWord() {
 }
 
 void TForm1::BitBtn1Click() {
-  if (Playing) AddPlayerWord();
+  if (Playing()) AddPlayerWord();
 }
 
 void TForm1::N10Click() {
-  if (Playing) AddPlayerWord();
+  if (Playing()) AddPlayerWord();
 }
 
 void TForm1::ListUserClick() {
   const int index = ListUser.itemIndex;
   if (index < 0 || index >= ListUser.items.Count()) return;
-  const bool wasPlaying = Playing;
+  const bool wasPlaying = Playing();
   const std::string entry = ListUser.items.Get(index);
   Beep(kBeepQuestion);
   // The game may have ended meanwhile; the deletion is still carried out, on
   // the entry the player saw, unless a new game took the lists over. A word
   // the player added meanwhile may have moved it.
-  const std::optional<BoxAnswer> answer = Awaited(
-      [&] {
-        return Box(BoxKind::Confirmation, W("Внимание ! Вы желаете удалить это слово из Списка ") + entry + " ?",
-                   BoxButtons::OkCancel);
-      },
-      Watch::Lists);
+  const std::optional<BoxAnswer> answer =
+      Ask(BoxKind::Confirmation, W("Внимание ! Вы желаете удалить это слово из Списка ") + entry + " ?",
+          BoxButtons::OkCancel, Watch::Lists);
   // A deleted entry takes its highlight with it; otherwise the entry stays
   // selected, as the player left it.
   if (answer == BoxAnswer::Ok && index < ListUser.items.Count() && ListUser.items.View(index) == entry) {

@@ -22,7 +22,7 @@ void TForm1::ClearBoard() {
   DropSearchIndex();
   lastGame_ = LastGame{};
   Board cleared = board();
-  cleared.mode = ListMode::None;
+  cleared.mode = Mode::None;
   Become(std::move(cleared), Lists::Replaced);
 }
 
@@ -36,7 +36,7 @@ void TForm1::ShowClock() {
 
 bool TForm1::ReadFailureStopsStart(BusyCursor& busy, const std::string& path, int error) {
   busy.Done();
-  ReportReadFailure(path, error);
+  Last(ReportReadFailure(path, error));
   return false;
 }
 
@@ -47,14 +47,13 @@ bool TForm1::LoadStoredList(LastGame& game, BusyCursor& busy) {
     // the dictionary alone, and nothing of the word's files is touched.
     busy.Done();
     Beep(kBeepCriticalStop);
-    return Awaited([&] { Box(BoxKind::Information, W("Игра пойдет без списков с диска: ") + WordFilesHeldText()); })
-        .has_value();
+    return Tell(BoxKind::Information, W("Игра пойдет без списков с диска: ") + WordFilesHeldText());
   }
   if (!FileThere(path)) {
     // No list now is a version too: one another program writes meanwhile is its.
     store_.Look(path);
     Beep(kBeepCriticalStop);
-    return Awaited([&] { Box(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!")); }).has_value();
+    return Tell(BoxKind::Information, W("Программе НЕ известно это Слово-Эталон !!!"));
   }
   std::string bytes;
   const FileResult r = store_.Read(path, bytes);
@@ -100,9 +99,8 @@ void TForm1::BeginGame(LastGame game) {
   Become(std::move(playing));
   lastGame_ = std::move(game);
 
-  TrackNumber = 1;
   // A missing track shows a box; the game must still be this one and running.
-  if (!Awaited([&] { PlayTrack(SoundOf("Canon.mid")); })) return;
+  if (!sound.StartMusic()) return;
 
   StartSearchIndex();
   if (!SlowProgram) SearchWholeDictionary();
@@ -116,15 +114,15 @@ void TForm1::BeginGame(LastGame game) {
 // Each step stops the start by returning false after its box has told why;
 // a box that stops it comes after the hourglass ended.
 void TForm1::N2Click() {
-  if (Playing) return;
+  if (Playing()) return;
   BusyCursor busy = Hourglass();
   ScanIndex = -1;
   ClearBoard();
   ShowClock();
-  if (WordNumber <= 0) {
+  if (WordNumber() <= 0) {
     busy.Done();
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("НЕ задано СЛОВО для игры !!!"));
+    Last(Tell(BoxKind::Error, W("НЕ задано СЛОВО для игры !!!")));
     return;
   }
   Board game = board();
@@ -136,8 +134,8 @@ void TForm1::N2Click() {
   // The word this game belongs to, and its stored list as loaded.
   LastGame started;
   started.valid = true;
-  started.number = WordNumber;
-  started.word = word_;
+  started.number = WordNumber();
+  started.word = board().word;
   // The start goes on after a box only while nobody took the board, chose
   // another word or entered a mode meanwhile.
   if (!LoadStoredList(started, busy)) return;

@@ -54,7 +54,7 @@ bool ReportNotDeleted(TForm1& form, const std::string& what, const FileResult& r
             W(". Наведите порядок в файлах LWP и LWU вручную !");
   }
   form.Beep(kBeepCriticalStop);
-  form.Box(BoxKind::Error, text);
+  form.Last(form.Tell(BoxKind::Error, text));
   return false;
 }
 
@@ -62,7 +62,7 @@ bool ReportNotDeleted(TForm1& form, const std::string& what, const FileResult& r
 void ReportStuck(TForm1& form, const std::string& lead, const std::vector<MoveFailure>& stuck) {
   if (stuck.empty()) return;
   form.Beep(kBeepCriticalStop);
-  form.Box(BoxKind::Error, lead + ListedFailures(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !"));
+  form.Last(form.Tell(BoxKind::Error, lead + ListedFailures(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !")));
 }
 
 // What the game does until the files are put right.
@@ -79,44 +79,39 @@ const std::string& Interrupted() {
 
 // ---- entering a mode, and the refusals ----
 
-bool TForm1::EnterListMode(furba::ListMode mode) {
+bool TForm1::EnterListMode(furba::Mode mode) {
   Board next = board();
   next.number = 0;
   next.choosing = false;
   next.mode = mode;
-  if (ShowReferenceList(next)) return true;
-  // A reference list that could not be read is no list to administer.
-  Board none = board();
-  none.mode = ListMode::None;
-  Become(std::move(none));
-  return false;
+  return ShowReferenceList(std::move(next));
 }
 
 bool TForm1::RefusedWhilePlayingOrChoosing() {
-  if (Playing) {
+  if (Playing()) {
     Beep(kBeepDefault);
     return true;
   }
-  if (Choosing) {
+  if (Choosing()) {
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("Список Слов-Эталонов - в режиме Выбора Слова. Выберете Stop !"));
+    Last(Tell(BoxKind::Error, W("Список Слов-Эталонов - в режиме Выбора Слова. Выберете Stop !")));
     return true;
   }
   return false;
 }
 
-bool TForm1::RefusedInOtherMode(furba::ListMode ownMode) {
-  if (ListMode == ListMode::None || ListMode == ownMode) return false;
+bool TForm1::RefusedInOtherMode(furba::Mode ownMode) {
+  if (ListMode() == Mode::None || ListMode() == ownMode) return false;
   Beep(kBeepCriticalStop);
-  Box(BoxKind::Error, W("Список Слов-Эталонов - в ином режиме. Выберете Stop !"));
+  Last(Tell(BoxKind::Error, W("Список Слов-Эталонов - в ином режиме. Выберете Stop !")));
   return true;
 }
 
 // ---- Дополнить Слово-Эталон ----
 
 void TForm1::N15Click() {
-  if (Refused(ListMode::Adding)) return;
-  if (!EnterListMode(ListMode::Adding)) return;
+  if (Refused(Mode::Adding)) return;
+  if (!EnterListMode(Mode::Adding)) return;
   std::string word;
   // ListProg must still be the reference list of this mode.
   const auto typed = Awaited(
@@ -137,8 +132,8 @@ void TForm1::N15Click() {
 // ---- Удалить Слово-Эталон ----
 
 void TForm1::N16Click() {
-  if (Refused(ListMode::Deleting)) return;
-  if (!EnterListMode(ListMode::Deleting)) return;
+  if (Refused(Mode::Deleting)) return;
+  if (!EnterListMode(Mode::Deleting)) return;
 }
 
 void TForm1::DeleteBranch() {
@@ -149,18 +144,19 @@ void TForm1::DeleteBranch() {
   Become(deleting);
   // Line i must still be this word of the reference list in this mode; a
   // board taken over meanwhile keeps its own word.
-  const auto confirmed = Awaited([&] {
+  Beep(kBeepQuestion);
+  const auto first = Ask(BoxKind::Confirmation, W("Удалить это слово ") + deleting.word + " ?", BoxButtons::OkCancel);
+  if (!first) return;
+  bool confirmed = *first == BoxAnswer::Ok;
+  if (confirmed) {
     Beep(kBeepQuestion);
-    if (Box(BoxKind::Confirmation, W("Удалить это слово ") + deleting.word + " ?", BoxButtons::OkCancel) !=
-        BoxAnswer::Ok)
-      return false;
-    Beep(kBeepQuestion);
-    return Box(BoxKind::Confirmation, W("Еще раз - УДАЛЯЕМ ?"), BoxButtons::OkCancel) == BoxAnswer::Ok;
-  });
-  if (!confirmed) return;
+    const auto again = Ask(BoxKind::Confirmation, W("Еще раз - УДАЛЯЕМ ?"), BoxButtons::OkCancel);
+    if (!again) return;
+    confirmed = *again == BoxAnswer::Ok;
+  }
   deleting.word.clear();
   Become(std::move(deleting));
-  if (*confirmed) DeleteReferenceWord(i);
+  if (confirmed) DeleteReferenceWord(i);
 }
 
 // The word's own files are moved aside rather than deleted, the later words'
@@ -187,8 +183,8 @@ bool TForm1::DeleteReferenceWord(int i) {
   TakeRenumberedList(std::move(rest), plan, n);
   if (const auto left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error,
-        W("Слово удалено, но не удалось стереть его старые файлы: ") + ListedFailures(left) + W(". Сотрите их сами."));
+    Last(Tell(BoxKind::Error,
+        W("Слово удалено, но не удалось стереть его старые файлы: ") + ListedFailures(left) + W(". Сотрите их сами.")));
   }
   return true;
 }
@@ -237,9 +233,9 @@ bool TForm1::DeletionUnfinished() {
   const std::string journal = PathOf(kRenumberJournal);
   if (!store_.DeletionUnsettled()) return false;
   Beep(kBeepCriticalStop);
-  Box(BoxKind::Error, W("Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в файлах LWP и "
+  Last(Tell(BoxKind::Error, W("Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в файлах LWP и "
                         "LWU вручную и сотрите файл ") +
-                          Shown(journal) + " !");
+                          Shown(journal) + " !"));
   return true;
 }
 
@@ -256,23 +252,23 @@ void TForm1::RecoverDeletion() {
                 W(". Сотрите их сами.");
       }
       Beep(kBeepAsterisk);
-      Box(BoxKind::Information, text);
+      Last(Tell(BoxKind::Information, text));
       return;
     }
     case Recovery::kUndone:
       Beep(kBeepAsterisk);
-      Box(BoxKind::Information,
-          Interrupted() + W("Слово осталось в Списке, а все файлы LWP и LWU вернулись на свои номера."));
+      Last(Tell(BoxKind::Information,
+          Interrupted() + W("Слово осталось в Списке, а все файлы LWP и LWU вернулись на свои номера.")));
       return;
     case Recovery::kStuck: {
       if (r.listChanged) {
         Beep(kBeepCriticalStop);
-        Box(BoxKind::Error, Interrupted() + W("Но Список Слов-Эталонов ") + Shown(PathOf(kReferenceListName)) +
+        Last(Tell(BoxKind::Error, Interrupted() + W("Но Список Слов-Эталонов ") + Shown(PathOf(kReferenceListName)) +
                                 W(" с тех пор изменили: он не тот, что был до удаления, и не тот, что после. "
                                   "Файлы LWP и LWU оставлены как есть, а какому слову какой файл - "
                                   "Программа гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и "
                                   "сотрите файл ") +
-                                Shown(journal) + " !" + HeldMeanwhile());
+                                Shown(journal) + " !" + HeldMeanwhile()));
         return;
       }
       std::string why;
@@ -290,9 +286,9 @@ void TForm1::RecoverDeletion() {
         why = ListedFailures(r.failures);
       }
       Beep(kBeepCriticalStop);
-      Box(BoxKind::Error, Interrupted() + W("Навести порядок не удалось: ") + why +
+      Last(Tell(BoxKind::Error, Interrupted() + W("Навести порядок не удалось: ") + why +
                               W(". Наведите порядок в файлах LWP и LWU вручную и сотрите файл ") + Shown(journal) +
-                              " !" + HeldMeanwhile());
+                              " !" + HeldMeanwhile()));
       return;
     }
   }
@@ -302,15 +298,15 @@ void TForm1::RecoverDeletion() {
 
 void TForm1::N17Click() {
   if (RefusedWhilePlayingOrChoosing()) return;
-  if (!Awaited([&] { return PasswordCheck(); }).value_or(false)) return;
-  if (RefusedInOtherMode(ListMode::Editing)) return;
-  EnterListMode(ListMode::Editing);
+  if (!PasswordCheck()) return;
+  if (RefusedInOtherMode(Mode::Editing)) return;
+  Last(EnterListMode(Mode::Editing));
 }
 
 void TForm1::EditBranch() {
   const int n = ListProg.itemIndex + 1;
   if (const std::string path = PathOf(ProgramListName(n)); store_.ReadHold(path) != Store::Hold::None) {
-    ReportError(W("Список для слова НЕ открыт: ") + WordFilesHeldText());
+    Last(ReportError(W("Список для слова НЕ открыт: ") + WordFilesHeldText()));
     return;
   }
   Board editing = board();
@@ -323,10 +319,10 @@ void TForm1::EditBranch() {
   DlgListWord.Caption = editing.word;
   DlgListWord.Edit(PathOf(ProgramListName(n)), [this, &opened, &editing](WordList& list, const std::string& p) {
     if (ChangedSince(opened)) {
-      ReportError(W("Список для слова ") + editing.word +
+      Last(ReportError(W("Список для слова ") + editing.word +
                   W(" НЕ записан: пока он был открыт, Список Слов-Эталонов или его режим изменились, и "
                     "файл ") +
-                  Shown(p) + W(" может быть уже не его. Файл остался как был."));
+                  Shown(p) + W(" может быть уже не его. Файл остался как был.")));
       return WordEditor::Saved::Failed;
     }
     return SaveEdited(list, p, SaveOf::Board);
@@ -341,6 +337,7 @@ bool TForm1::EditWordFile(const std::string& path, const std::string& caption) {
 // ---- the edit password ----
 
 bool TForm1::PasswordCheck() {
+  const Mark asked = Marked();
   std::string answer;
   PasswordStore::Verdict verdict = PasswordStore::Verdict::Refused;
   if (platform_.dialogs.InputBox(W("Ишь чего захотел ..."), W("Введите Пароль :"), answer, true)) {
@@ -348,16 +345,16 @@ bool TForm1::PasswordCheck() {
     verdict = passwords_.Check(answer);
   }
   sodium_memzero(answer.data(), answer.size());
-  if (verdict == PasswordStore::Verdict::Accepted) return true;
+  // The command behind the password goes on only on the board it was asked for.
+  if (verdict == PasswordStore::Verdict::Accepted) return !ChangedSince(asked);
 
   Beep(kBeepCriticalStop);
-  PlayEffect(SoundOf("Roar.wav"));
-  Box(BoxKind::Error, W("Остынь ! Детка !"));
+  if (!PlayEffect(SoundOf("Roar.wav")) || !Tell(BoxKind::Error, W("Остынь ! Детка !"))) return false;
   if (verdict == PasswordStore::Verdict::Damaged && !damagedPasswordTold_) {
     damagedPasswordTold_ = true;
-    Box(BoxKind::Error, W("Файл пароля ") + Shown(passwords_.FilePath()) +
-                            W(" испорчен или не читается, и никакой пароль теперь не подойдет. "
-                              "Пусть администратор задаст пароль заново программой furba-passwd."));
+    Last(Tell(BoxKind::Error, W("Файл пароля ") + Shown(passwords_.FilePath()) +
+                                  W(" испорчен или не читается, и никакой пароль теперь не подойдет. "
+                                    "Пусть администратор задаст пароль заново программой furba-passwd.")));
   }
   return false;
 }

@@ -23,41 +23,46 @@ bool TForm1::ShowReferenceList(Board next) {
 
   const std::string path = PathOf("ListWord.txt");
   if (const FileResult r = LoadList(ListProg.items, path); !r) {
-    ReportReadFailure(path, r.error);
+    // A reference list that could not be read is no list to administer.
+    Board none = board();
+    none.mode = Mode::None;
+    Become(std::move(none));
+    Last(ReportReadFailure(path, r.error));
     return false;
   }
   if (ListProg.items.source.read == ListSource::Read::Missing) {
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("Программе НЕ известен Список Слов-Эталонов для Игры !!!"));
+    // The mode goes on with an empty list, while its board stands.
+    return Tell(BoxKind::Error, W("Программе НЕ известен Список Слов-Эталонов для Игры !!!"));
   }
   return true;
 }
 
 void TForm1::N14Click() {
-  if (Playing) return;
-  if (ListMode != ListMode::None) {
+  if (Playing()) return;
+  if (ListMode() != Mode::None) {
     Beep(kBeepCriticalStop);
-    Box(BoxKind::Error, W("Список Слов-Эталонов - в режиме Редактирования. Выберете Stop !"));
+    Last(Tell(BoxKind::Error, W("Список Слов-Эталонов - в режиме Редактирования. Выберете Stop !")));
     return;
   }
   Board next = board();
-  next.mode = ListMode::None;
+  next.mode = Mode::None;
   next.number = 0;
   next.choosing = true;
-  ShowReferenceList(std::move(next));
+  Last(ShowReferenceList(std::move(next)));
 }
 
 void TForm1::ListProgClick() {
-  if (Playing) return;
+  if (Playing()) return;
   const int i = ListProg.itemIndex;
   if (i < 0 || i >= ListProg.items.Count()) return;
-  if (ListMode != ListMode::None) {
-    if (Choosing) return;
-    if (ListMode == ListMode::Deleting) DeleteBranch();
-    if (ListMode == ListMode::Editing) EditBranch();
+  if (ListMode() != Mode::None) {
+    if (Choosing()) return;
+    if (ListMode() == Mode::Deleting) DeleteBranch();
+    if (ListMode() == Mode::Editing) EditBranch();
     return;
   }
-  if (!Choosing) return;
+  if (!Choosing()) return;
   const std::string w = Trimmed(ListProg.items.View(i));
   if (w.empty()) return;  // a blank line: the previous choice stands
   Board chosen = board();

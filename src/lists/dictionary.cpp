@@ -17,7 +17,7 @@ bool TForm1::LoadDictionary() {
   const FileResult r = LoadList(ListMyWord.items, LibraryPath);
   const FileVersion* read = store_.versions().Known(LibraryPath);
   libraryBase_ = r && read != nullptr ? read->digest : std::string();
-  if (!r) ReportReadFailure(LibraryPath, r.error);
+  if (!r) Last(ReportReadFailure(LibraryPath, r.error));
   return static_cast<bool>(r);
 }
 
@@ -33,7 +33,7 @@ void TForm1::N23Click() {
 }
 
 void TForm1::N22Click() {
-  if (Playing) return;
+  if (Playing()) return;
   if (N22.checked) {
     N22.checked = false;
     AutoExtend = false;

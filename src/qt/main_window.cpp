@@ -318,7 +318,7 @@ void MainWindow::OpenFirstMenu() {
 }
 
 void MainWindow::KeyboardToReferenceList() {
-  if (form_.Playing || !form_.Choosing || !form_.ListProg.visible) return;
+  if (form_.Playing() || !form_.Choosing() || !form_.ListProg.visible) return;
   form_.ActiveControl = Focus::ListProg;
   listProg_->ToFirstRow();
   Refresh();
@@ -339,7 +339,7 @@ QMenu* MainWindow::menu(const TMenuItem& item) const {
 // The word box's refusal quotes the letter as the player typed it: the
 // game's own would quote the word as the game holds it, the letter lost.
 bool MainWindow::RefusedTyped() {
-  if (depth_ > 0 || !form_.Playing || !refusedLetter_) return false;
+  if (depth_ > 0 || !form_.Playing() || !refusedLetter_) return false;
   return refusedLetter_(edit1_->text());
 }
 
@@ -482,7 +482,7 @@ void MainWindow::ShowAccessibleNames() {
   name(label(6), QStringLiteral("Часы игры"), hours);
   // The word box tells the reference word of the game, which the keyboard
   // reaches it with when the game starts.
-  const QString reference = form_.Playing ? QStringLiteral("Слово-Эталон: %1").arg(caption(1)) : QString();
+  const QString reference = form_.Playing() ? QStringLiteral("Слово-Эталон: %1").arg(caption(1)) : QString();
   if (edit1_->accessibleDescription() != reference) edit1_->setAccessibleDescription(reference);
 }
 

@@ -6,8 +6,9 @@
 namespace furba {
 
 void TForm1::N5Click() {
-  PlayEffect(SoundOf("AblBla.wav"));
-  platform().dialogs.ShowAbout();
+  // A box about a missing sound lets other commands run: the About box is for
+  // the board it was asked on.
+  if (PlayEffect(SoundOf("AblBla.wav"))) platform().dialogs.ShowAbout();
 }
 
 }  // namespace furba

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/form1.h"
@@ -36,37 +37,37 @@ bool AskNumber(TForm1& f, const std::string& caption, const std::string& prompt,
 
 }  // namespace
 
-void TForm1::N4Click() {
-  if (Playing) return;
+// Game time and minimum word length: one number asked for outside a game, and
+// kept within its bounds. A game started while the box waited plays on the
+// settings it started with.
+void TForm1::AskSetting(const std::string& caption, const std::string& prompt, int32_t current,
+                        const std::function<void(int64_t magnitude)>& set) {
+  if (Playing()) return;
   int32_t typed = 0;
-  // A game started while the box waited plays on the time it started with.
-  if (!Awaited([&] {
-         return AskNumber(*this, W("Время Игры"), W("Введите время(мин.) :"), GameMinutes, typed);
-       }).value_or(false))
-    return;
-  GameMinutes = static_cast<int32_t>(std::clamp(Magnitude(typed), kFewestMinutes, kMostMinutes));
+  if (!Awaited([&] { return AskNumber(*this, caption, prompt, current, typed); }).value_or(false)) return;
+  set(Magnitude(typed));
   ShowSettingCaptions();
+}
+
+void TForm1::N4Click() {
+  AskSetting(W("Время Игры"), W("Введите время(мин.) :"), GameMinutes, [this](int64_t minutes) {
+    GameMinutes = static_cast<int32_t>(std::clamp(minutes, kFewestMinutes, kMostMinutes));
+  });
 }
 
 void TForm1::N3Click() {
-  if (Playing) return;
-  int32_t typed = 0;
-  if (!Awaited([&] {
-         return AskNumber(*this, W("Ограничение на длину слов"), W("Введите кол-во букв в слове:"), MinLetters, typed);
-       }).value_or(false))
-    return;
-  MinLetters = static_cast<int16_t>(std::min(Magnitude(typed), kMostLetters));
-  ShowSettingCaptions();
+  AskSetting(W("Ограничение на длину слов"), W("Введите кол-во букв в слове:"), MinLetters,
+             [this](int64_t letters) { MinLetters = static_cast<int16_t>(std::min(letters, kMostLetters)); });
 }
 
 void TForm1::N24Click() {
-  if (Playing) {
+  if (Playing()) {
     Beep(kBeepCriticalStop);  // the program's pace is fixed for the whole game
     return;
   }
   // The sound's box about a missing file lets a game start: its pace stays.
   const bool slow = !SlowProgram;
-  if (!Awaited([&] { PlayEffect(SoundOf(slow ? "AblBla.wav" : "Roar.wav")); })) return;
+  if (!PlayEffect(SoundOf(slow ? "AblBla.wav" : "Roar.wav"))) return;
   SlowProgram = slow;
   N24.caption = slow ? std::string(W("Тупость Программы : ОЧЕНЬ")) : std::string(W("Тупость Программы : НЕ очень"));
 }

@@ -25,6 +25,7 @@
 namespace furba::audio {
 namespace {
 
+using furba::test::SetBoard;
 using furba::test::TempDir;
 
 constexpr double kRate = 44100;
@@ -514,9 +515,9 @@ TEST_F(Sound, ADamagedFileIsReportedAsAMissingOne) {
       Platform{g.dialogs, g.beeper, Effects(), Music(), g.ticks, g.timer, g.cursor, g.dir.path()});
   TForm1& f = g.Start();  // plays Enter.wav
   PumpUntil([&] { return g.dialogs.shown.size() == 1; }, "the effect's box");
-  f.Playing = true;  // a game starts its music
-  f.TrackNumber = 1;
-  f.PlayTrack(f.PathOf("Canon.mid"));
+  SetBoard(f, &Board::playing, true);  // a game starts its music
+  f.sound.TrackNumber = 1;
+  EXPECT_TRUE(f.PlayTrack(f.PathOf("Canon.mid")));
   PumpUntil([&] { return g.dialogs.shown.size() == 2; }, "the track's box");
   f.N5Click();  // another effect: not played
   const size_t at = Frames();
@@ -527,10 +528,10 @@ TEST_F(Sound, ADamagedFileIsReportedAsAMissingOne) {
                                       test::MissingTrack(g.dir / "Canon.mid"),
                                   }));
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
-  EXPECT_FALSE(f.SoundOn);
-  EXPECT_FALSE(f.MusicOn);
-  EXPECT_FALSE(f.MusicPlaying);
-  EXPECT_EQ(f.TrackNumber, 1);
+  EXPECT_FALSE(f.sound.SoundOn);
+  EXPECT_FALSE(f.sound.MusicOn);
+  EXPECT_FALSE(f.sound.MusicPlaying);
+  EXPECT_EQ(f.sound.TrackNumber, 1);
   EXPECT_LE(Peak(at, at + Ms(1500)), 2);  // nothing sounds but dither
 }
 
@@ -576,14 +577,14 @@ TEST_F(Sound, WithoutASoundFontTheGameSaysSoOnce) {
   g.platform = std::make_unique<Platform>(
       Platform{g.dialogs, g.beeper, g.effects, Music(), g.ticks, g.timer, g.cursor, g.dir.path()});
   TForm1& f = g.Start();
-  f.Playing = true;
-  f.TrackNumber = 1;
-  f.PlayTrack(f.PathOf("Canon.mid"));
+  SetBoard(f, &Board::playing, true);
+  f.sound.TrackNumber = 1;
+  EXPECT_TRUE(f.PlayTrack(f.PathOf("Canon.mid")));
   PumpUntil([&] { return g.dialogs.shown.size() == 1; }, "the box");
   EXPECT_EQ(g.dialogs.Messages(), std::vector<std::string>{test::kNoSoundFont});
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
-  EXPECT_FALSE(f.MusicOn);
-  EXPECT_FALSE(f.MusicPlaying);
+  EXPECT_FALSE(f.sound.MusicOn);
+  EXPECT_FALSE(f.sound.MusicPlaying);
 }
 
 // A SoundFont is looked for where Debian puts one, in order; a place

@@ -33,7 +33,7 @@ TEST(Boxes, TheEditorNeverSavesOverTheNextWordsList) {
   TForm1& f = g.Start();
   g.dialogs.Type("kolbex");
   f.N17Click();
-  ASSERT_EQ(f.ListMode, ListMode::Editing);
+  ASSERT_EQ(f.ListMode(), Mode::Editing);
   g.dialogs.editor = [&](WordEditor& e) {
     g.dialogs.editor = nullptr;
     e.ListBox1.items.Add(C("Пар"));
@@ -92,13 +92,14 @@ TEST(Boxes, AFailedAdditionLeavesTheListWhole) {
     EXPECT_NO_THROW(f.N15Click());
     EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
     EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
-    EXPECT_EQ(f.ListMode, ListMode::Adding);
+    EXPECT_EQ(f.ListMode(), Mode::Adding);
   }
 }
 
 // Every handler that shows a box, with a whole other game played while its
 // first box waits: nothing throws, no word file is written for a board that
-// is gone, and the window is in one state, the other game's.
+// is gone, no box or setting of the first board comes after, and the window
+// is in one state, the other game's.
 TEST(Boxes, AnotherGameInsideEveryKindOfBox) {
   using Step = std::function<void(Game&, TForm1&)>;
   const Step none = [](Game&, TForm1&) {};
@@ -113,6 +114,8 @@ TEST(Boxes, AnotherGameInsideEveryKindOfBox) {
     Step before;  // what the board is when the handler runs
     Step prepare;
     Step run;
+    Step inBox = nullptr;   // done in the box, before the other game
+    bool boxAfter = false;  // the handler then says that it did not save
   } cases[] = {
       {"Старт: unknown word", none, [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "LWP1.txt"); },
        [](Game&, TForm1& f) { f.N2Click(); }},
@@ -143,11 +146,27 @@ TEST(Boxes, AnotherGameInsideEveryKindOfBox) {
          g.dialogs.Type("kolbex");
          f.N17Click();
        },
-       [](Game&, TForm1& f) { Click(f, 1); }},
-      {"game time", none, [](Game& g, TForm1&) { g.dialogs.Type("30"); }, [](Game&, TForm1& f) { f.N4Click(); }},
-      {"minimum letters", none, [](Game& g, TForm1&) { g.dialogs.Type("3"); }, [](Game&, TForm1& f) { f.N3Click(); }},
-      {"program's slowness: no effect", none, [](Game& g, TForm1&) { std::filesystem::remove(g.dir / "AblBla.wav"); },
-       [](Game&, TForm1& f) { f.N24Click(); }},
+       [](Game&, TForm1& f) { Click(f, 1); }, nullptr, true},
+      {"auto-extension's password", none, [](Game& g, TForm1&) { g.dialogs.Type("kolbex"); },
+       [](Game&, TForm1& f) { f.N22Click(); }},
+      {"the verdict: no effect", playing,
+       [](Game& g, TForm1&) {
+         std::filesystem::remove(g.dir / "AblBla.wav");
+         std::filesystem::remove(g.dir / "Exit.wav");
+       },
+       [](Game&, TForm1& f) { f.N8Click(); }},
+      {"the time is up: the verdict", playing, none,
+       [](Game& g, TForm1& f) {
+         g.ticks.Advance(15 * 60 * 1000);
+         f.Timer1Timer();
+       }},
+      {"no reference list to add to", none,
+       [](Game& g, TForm1&) {
+         std::filesystem::rename(g.dir / "ListWord.txt", g.dir / "ListWord.bak");
+         g.dialogs.Type("вертолет");
+       },
+       [](Game&, TForm1& f) { f.N15Click(); },
+       [](Game& g, TForm1&) { std::filesystem::rename(g.dir / "ListWord.bak", g.dir / "ListWord.txt"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
@@ -163,25 +182,35 @@ TEST(Boxes, AnotherGameInsideEveryKindOfBox) {
       e.ListBox1.items.Add(C("Сом"));
       return true;
     };
-    const auto files = Snapshot(g.dir);
+    auto files = Snapshot(g.dir);
     bool ran = false;
+    size_t shownByThen = 0;
     OnFirstBox(g, [&] {
       ran = true;
+      if (c.inBox) {
+        c.inBox(g, f);
+        for (const auto& [name, bytes] : Snapshot(g.dir)) files.emplace(name, bytes);
+      }
       // Another game, on the other word.
       g.dialogs.editor = nullptr;
       f.N8Click();
       f.N14Click();
       Click(f, 1);
       f.N2Click();
+      shownByThen = g.dialogs.shown.size();
     });
     EXPECT_NO_THROW(c.run(g, f));
     ASSERT_TRUE(ran);
+    if (!c.boxAfter) {
+      const std::vector<std::string> shown = g.dialogs.Messages();
+      EXPECT_EQ(g.dialogs.shown.size(), shownByThen) << (shown.empty() ? "" : shown.back());
+    }
     // The other game runs, on its own word, and nothing of the first board
     // came after it.
-    EXPECT_TRUE(f.Playing);
-    EXPECT_EQ(f.WordNumber, 2);
+    EXPECT_TRUE(f.Playing());
+    EXPECT_EQ(f.WordNumber(), 2);
     EXPECT_EQ(U(f.Label1.caption), "САМОЛЕТ");
-    EXPECT_EQ(f.ListMode, ListMode::None);
+    EXPECT_EQ(f.ListMode(), Mode::None);
     EXPECT_TRUE(g.timer.enabled && f.Edit1.enabled);
     const auto now = Snapshot(g.dir);
     for (const char* name : {"ListWord.txt", "LWP1.txt", "LWP2.txt", "Library.txt"}) {
@@ -190,6 +219,8 @@ TEST(Boxes, AnotherGameInsideEveryKindOfBox) {
     EXPECT_EQ(f.GameMinutes, 15);
     EXPECT_EQ(f.MinLetters, 0);
     EXPECT_FALSE(f.SlowProgram);
+    EXPECT_FALSE(f.AutoExtend);
+    EXPECT_FALSE(f.N22.checked);
   }
 }
 

@@ -58,7 +58,7 @@ void ExpectRefused(Game& second, const TempDir& dir) {
   EXPECT_TRUE(second.effects.played.empty()) << "no greeting";
   EXPECT_EQ(f.ListProg.items.Count(), 0);
   EXPECT_EQ(f.ListMyWord.items.Count(), 0);
-  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.WordNumber(), 0);
 }
 
 TEST(FolderLock, SecondGameOnTheFolderQuitsWithoutTouchingAWordFile) {
@@ -239,7 +239,7 @@ TEST(FolderLock, TheGameFollowsItsFolderWhereverItMoves) {
   EXPECT_TRUE(g.dialogs.shown.empty()) << "nothing moved, nothing said";
   g.dialogs.Answer(BoxAnswer::Ok);  // the saved game resumed
   f.N2Click();
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   g.Enter("ход");
 
   TempDir elsewhere;

@@ -350,8 +350,8 @@ TEST(DataFolder, UnknownProgramFolderIsToldAndEverySaveRefused) {
   UseProgramFolder(g, "");
   TForm1& f = g.Start();
   EXPECT_EQ(g.events, (Strings{"beep 16", "box Не удалось определить папку программы." + kNothingSaved}));
-  EXPECT_EQ(f.WordNumber, 0);  // nothing read from the working folder or anywhere else
-  EXPECT_FALSE(f.SoundOn || f.MusicOn || f.N19.checked || f.N20.checked);
+  EXPECT_EQ(f.WordNumber(), 0);  // nothing read from the working folder or anywhere else
+  EXPECT_FALSE(f.sound.SoundOn || f.sound.MusicOn || f.N19.checked || f.N20.checked);
   EXPECT_EQ(f.PathOf("ListWord.txt"), "");
   EXPECT_EQ(f.SoundOf("Enter.wav"), "");
   g.ClearRecords();

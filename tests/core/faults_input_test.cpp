@@ -59,7 +59,7 @@ TEST(EdgeInput, TypedWords) {
     SCOPED_TRACE(c.what);
     Game g;
     TForm1& f = StartOn(g, C("ПАРОХОД"));
-    ASSERT_TRUE(f.Playing);
+    ASSERT_TRUE(f.Playing());
     g.ClearRecords();
     f.Edit1.text = c.typed;
     f.N10Click();
@@ -135,7 +135,7 @@ TEST(EdgeInput, ReferenceAndDictionaryEntriesOf255Bytes) {
   TForm1& f = g.Start();
   ASSERT_EQ(f.Label1.caption, longWord);
   f.N2Click();
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   // Both dictionary entries are the word itself once cut: one joins.
   EXPECT_EQ(f.ListProg.items.Count(), 2);
   f.Edit1.text = Repeat(C("пароход"), kMaxWord);
@@ -183,18 +183,18 @@ TEST(EdgeInput, EmptyAndBlankReferenceLists) {
     Game g;
     g.dir.Write("ListWord.txt", bytes);
     TForm1& f = g.Start();
-    EXPECT_EQ(f.WordNumber, 0);
+    EXPECT_EQ(f.WordNumber(), 0);
     const int lines = f.ListProg.items.Count();
     g.ClearRecords();
     f.N2Click();
-    EXPECT_FALSE(f.Playing);
+    EXPECT_FALSE(f.Playing());
     EXPECT_EQ(g.dialogs.Messages(), Strings{"НЕ задано СЛОВО для игры !!!"});
     // Choosing: a blank line chooses nothing; a click past the end is ignored.
     f.N14Click();
     for (int i = -1; i <= lines; ++i) {
       f.ListProg.itemIndex = i;
       f.ListProgClick();
-      EXPECT_EQ(f.WordNumber, 0);
+      EXPECT_EQ(f.WordNumber(), 0);
     }
     f.N8Click();
     // Editing a blank line's list creates its file; deleting a blank line renumbers.

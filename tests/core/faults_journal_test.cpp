@@ -72,7 +72,7 @@ void ExpectRefusedAndPlays(Game& g, TForm1& f, const std::string& why) {
   const std::string saved = g.dir.Read("LWU1.txt");
   g.ClearRecords();
   f.N2Click();
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   EXPECT_EQ(g.dialogs.Messages(), Strings{"Игра пойдет без списков с диска: " + WordFilesHeld(journal)});
   g.Enter("пар");
   g.ClearRecords();
@@ -86,7 +86,7 @@ void ExpectRefusedAndPlays(Game& g, TForm1& f, const std::string& why) {
   g.ClearRecords();
   g.dialogs.Answer(BoxAnswer::Cancel);  // the saved game is not resumed
   f.N2Click();
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   g.Enter("пар");
   f.N8Click();
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Пар"});
@@ -218,7 +218,7 @@ TEST(FaultsJournal, ListChangedAfterTheKillMovesNothing) {
     f.ListProgClick();
     g.ClearRecords();
     f.N2Click();
-    ASSERT_TRUE(f.Playing);
+    ASSERT_TRUE(f.Playing());
     EXPECT_EQ(g.dialogs.shown.size(), 1u) << "no resume offer, one box";
     const Strings prog = Game::Items(f.ListProg);
     EXPECT_EQ(std::count(prog.begin(), prog.end(), game.stored), 0) << "no stored list read";

@@ -43,7 +43,7 @@ void PlayOneGame(Game& g, TForm1& f) {
   if (!g.dir.Exists("LWP1.txt")) g.dialogs.Answer(BoxAnswer::Ok);  // "НЕ известно это Слово-Эталон"
   g.dialogs.Answer(BoxAnswer::Cancel);
   f.N2Click();
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   g.Enter("пар");
   g.Enter("хорда");
 }

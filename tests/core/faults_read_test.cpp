@@ -105,7 +105,7 @@ void Click(TForm1& f, int i) {
 void PlayAndStop(Game& g, TForm1& f) {
   g.dialogs.Answer(BoxAnswer::Cancel);
   f.N2Click();
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   g.Enter("пар");
   g.Enter("хорда");
   f.N8Click();
@@ -187,7 +187,7 @@ std::vector<SavePath> MakeSavePaths() {
     };
     p.refused = [](Ctx& c) {
       EXPECT_FALSE(Shown(c.g, ShownBox::Input)) << "no word is asked for";
-      EXPECT_EQ(c.f().ListMode, ListMode::None) << "no mode is entered";
+      EXPECT_EQ(c.f().ListMode(), Mode::None) << "no mode is entered";
       EXPECT_EQ(c.f().ListProg.items.Count(), 0);
     };
     p.afterAgain = [](Ctx& c) {
@@ -208,7 +208,7 @@ std::vector<SavePath> MakeSavePaths() {
       if (c.f().ListProg.items.Count() > 1) Click(c.f(), 1);  // both questions: OK
     };
     p.refused = [](Ctx& c) {
-      EXPECT_EQ(c.f().ListMode, ListMode::None) << "no mode is entered";
+      EXPECT_EQ(c.f().ListMode(), Mode::None) << "no mode is entered";
       EXPECT_EQ(c.f().ListProg.items.Count(), 0);
     };
     p.afterAgain = [](Ctx& c) {
@@ -218,7 +218,7 @@ std::vector<SavePath> MakeSavePaths() {
     p.onFifo = [](Ctx& c) {
       // An empty reference list: nothing to delete, nothing written.
       EXPECT_EQ(ErrorTexts(c.g), (Strings{"Программе НЕ известен Список Слов-Эталонов для Игры !!!"}));
-      EXPECT_EQ(c.f().ListMode, ListMode::Deleting);
+      EXPECT_EQ(c.f().ListMode(), Mode::Deleting);
       EXPECT_TRUE(IsFifo(c.path()));
     };
   }
@@ -276,7 +276,7 @@ std::vector<SavePath> MakeSavePaths() {
     p.prepare = [](Ctx& c) {
       c.g.dialogs.Type("kolbex");
       c.f().N17Click();
-      ASSERT_EQ(c.f().ListMode, ListMode::Editing);
+      ASSERT_EQ(c.f().ListMode(), Mode::Editing);
     };
     p.act = [](Ctx& c) {
       EditorAdds(c.g, "мачта");
@@ -284,7 +284,7 @@ std::vector<SavePath> MakeSavePaths() {
     };
     p.refused = [](Ctx& c) {
       EXPECT_FALSE(Shown(c.g, ShownBox::Editor));
-      EXPECT_EQ(c.f().ListMode, ListMode::Editing);
+      EXPECT_EQ(c.f().ListMode(), Mode::Editing);
     };
     p.afterAgain = [](Ctx& c) { EXPECT_EQ(c.g.dir.ReadWords("LWP1.txt"), (Strings{"Мачта", "Пар", "Ход"})); };
     p.onFifo = [](Ctx& c) {
@@ -303,7 +303,7 @@ std::vector<SavePath> MakeSavePaths() {
       c.f().N2Click();
     };
     p.refused = [](Ctx& c) {
-      EXPECT_FALSE(c.f().Playing);
+      EXPECT_FALSE(c.f().Playing());
       EXPECT_FALSE(c.g.timer.enabled);
     };
     p.again = [](Ctx& c) {
@@ -312,11 +312,11 @@ std::vector<SavePath> MakeSavePaths() {
       c.f().N2Click();
     };
     p.afterAgain = [](Ctx& c) {
-      EXPECT_TRUE(c.f().Playing);
+      EXPECT_TRUE(c.f().Playing());
       EXPECT_EQ(Game::Items(c.f().ListProg), (Strings{"Дар", "Пар", "Род", "Ход", "Хор"}));
     };
     p.onFifo = [](Ctx& c) {
-      EXPECT_TRUE(c.f().Playing);
+      EXPECT_TRUE(c.f().Playing());
       EXPECT_EQ(c.g.dialogs.Messages().front(), kUnknownReference);
       EXPECT_EQ(Game::Items(c.f().ListProg), (Strings{"Дар", "Род", "Хор"}));
       EXPECT_TRUE(IsFifo(c.path()));
@@ -331,16 +331,16 @@ std::vector<SavePath> MakeSavePaths() {
       c.f().N2Click();
     };
     p.refused = [](Ctx& c) {
-      EXPECT_FALSE(c.f().Playing);
+      EXPECT_FALSE(c.f().Playing());
       EXPECT_FALSE(c.g.timer.enabled);
     };
     p.afterAgain = [](Ctx& c) {
-      EXPECT_TRUE(c.f().Playing);
+      EXPECT_TRUE(c.f().Playing());
       EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пора"}));
     };
     p.onFifo = [](Ctx& c) {
       // No saved game: nothing to resume, no question.
-      EXPECT_TRUE(c.f().Playing);
+      EXPECT_TRUE(c.f().Playing());
       EXPECT_TRUE(c.g.dialogs.Messages().empty());
       EXPECT_TRUE(c.f().ListUser.items.Empty());
     };
@@ -511,7 +511,7 @@ TEST(FaultsRead, StartUpTellsEachFileThatCouldNotBeRead) {
   EXPECT_EQ(ErrorTexts(g),
             (Strings{ReadFailed(g.dir / "ListWord.txt", kIoFailed), ReadFailed(g.dir / "Library.txt", kIoFailed)}));
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
-  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.WordNumber(), 0);
   EXPECT_EQ(f.Label1.caption, "?????");
   EXPECT_TRUE(f.ListProg.items.Empty());
   EXPECT_TRUE(f.ListMyWord.items.Empty());
@@ -895,10 +895,10 @@ TEST(FaultsRead, AFifoSoundOrTrackIsAMissingOne) {
     const Strings messages = g.dialogs.Messages();
     const std::string text = effect ? MissingEffect(shown) : MissingTrack(shown);
     EXPECT_NE(std::find(messages.begin(), messages.end(), text), messages.end());
-    EXPECT_EQ(effect ? f.SoundOn : f.MusicOn, false);
+    EXPECT_EQ(effect ? f.sound.SoundOn : f.sound.MusicOn, false);
     for (const FakePlayer* player : {&g.effects, &g.music})
       for (const std::string& file : player->played) EXPECT_NE(file, name) << "the player got the FIFO";
-    EXPECT_TRUE(f.Playing) << "the game starts all the same";
+    EXPECT_TRUE(f.Playing()) << "the game starts all the same";
   }
 }
 

@@ -81,7 +81,7 @@ void PlayOneGame(Game& g, TForm1& f) {
   if (!g.dir.Exists("LWP1.txt")) g.dialogs.Answer(BoxAnswer::Ok);  // "НЕ известно это Слово-Эталон"
   g.dialogs.Answer(BoxAnswer::Cancel);
   f.N2Click();
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   ASSERT_TRUE(g.dialogs.answers.empty());
   g.Enter("пар");
   g.Enter("хорда");
@@ -175,7 +175,7 @@ std::vector<WritePath> MakeWritePaths() {
       c.f().N8Click();
     };
     p.state = [](Ctx& c) {
-      EXPECT_FALSE(c.f().Playing);
+      EXPECT_FALSE(c.f().Playing());
       EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пар", "Хорда"}));
       EXPECT_EQ(c.g.dialogs.Messages().back(), kProgramWins);
     };
@@ -242,7 +242,7 @@ std::vector<WritePath> MakeWritePaths() {
     p.prepare = [](Ctx& c) {
       c.g.dialogs.Type("kolbex");
       c.f().N17Click();
-      ASSERT_EQ(c.f().ListMode, ListMode::Editing);
+      ASSERT_EQ(c.f().ListMode(), Mode::Editing);
     };
     p.act = [](Ctx& c) {
       c.g.dialogs.editor = [&c](WordEditor& e) {
@@ -253,7 +253,7 @@ std::vector<WritePath> MakeWritePaths() {
       };
       Click(c.f(), 0);
     };
-    p.state = [](Ctx& c) { EXPECT_EQ(c.f().ListMode, ListMode::Editing); };
+    p.state = [](Ctx& c) { EXPECT_EQ(c.f().ListMode(), Mode::Editing); };
   }
   {
     WritePath& p = paths.emplace_back();
@@ -294,7 +294,7 @@ std::vector<WritePath> MakeWritePaths() {
     };
     p.state = [](Ctx& c) {
       EXPECT_EQ(Game::Items(c.f().ListProg), c.g.dir.ReadWords("ListWord.txt"));
-      EXPECT_EQ(c.f().ListMode, ListMode::Adding);
+      EXPECT_EQ(c.f().ListMode(), Mode::Adding);
     };
   }
   {
@@ -311,7 +311,7 @@ std::vector<WritePath> MakeWritePaths() {
     };  // both questions answered OK
     p.state = [](Ctx& c) {
       EXPECT_EQ(Game::Items(c.f().ListProg), c.g.dir.ReadWords("ListWord.txt"));
-      EXPECT_EQ(c.f().ListMode, ListMode::Deleting);
+      EXPECT_EQ(c.f().ListMode(), Mode::Deleting);
     };
   }
   {

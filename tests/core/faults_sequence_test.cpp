@@ -30,7 +30,7 @@ void PlayWordTwo(Game& g, TForm1& f) {
   f.N14Click();
   Click(f, 1);
   f.N2Click();  // "НЕ известно это Слово-Эталон", nothing to resume
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   g.Enter("пар");
   f.N8Click();
   ASSERT_EQ(g.dir.ReadWords("LWU2.txt"), Strings{"Пар"});
@@ -135,10 +135,10 @@ void PlayWord(Game& g, TForm1& f, int index, const Strings& words) {
   Click(f, index);
   g.dialogs.AnswerTo(kResume, BoxAnswer::Cancel);
   f.N2Click();
-  ASSERT_TRUE(f.Playing);
+  ASSERT_TRUE(f.Playing());
   for (const std::string& w : words) g.Enter(w);
   f.N8Click();
-  ASSERT_FALSE(f.Playing);
+  ASSERT_FALSE(f.Playing());
 }
 
 // No box but the game's own questions and verdicts: no refusal, no question

@@ -36,12 +36,12 @@ TEST(Awards, CommonWordsLeaveBothListsAndTheRestIsLearnt) {
   Game g;
   TForm1& f = PlayAndStop(g, Strings{"  ХОД ", "Пора", "Пар", "Пар"}, {"ход", "Пар", "Дох"});
   ASSERT_EQ(Game::Items(f.ListProg), (Strings{"  ХОД ", "Пар", "Пар", "Пора"}));
-  f.ListMode = ListMode::Deleting;
+  SetBoard(f, &Board::mode, Mode::Deleting);
   f.N9Click();
   EXPECT_EQ(g.events, (Strings{"beep 64", std::string("box ") + kSure}));
   EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Confirmation);
   EXPECT_EQ(g.dialogs.shown[0].buttons, BoxButtons::OkCancel);
-  EXPECT_EQ(f.ListMode, ListMode::None);
+  EXPECT_EQ(f.ListMode(), Mode::None);
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Дох"}));
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"Пар", "Пора"}));
   EXPECT_EQ(U(f.Label2.caption), CountText(2));
@@ -147,13 +147,13 @@ TEST(Awards, CancelChangesNothing) {
   TForm1& f = PlayAndStop(g, Strings{"Ход", "Пар"}, {"ход", "пора"});
   const auto files = Snapshot(g.dir);
   const Strings user = Game::Items(f.ListUser), prog = Game::Items(f.ListProg), buf = Game::Items(f.ListBuf);
-  f.ListMode = ListMode::Adding;
+  SetBoard(f, &Board::mode, Mode::Adding);
   g.dialogs.Answer(BoxAnswer::Cancel);
   f.N9Click();
   EXPECT_EQ(g.events, (Strings{"beep 64", std::string("box ") + kSure, std::string("box ") + kRemoveWrong}));
   EXPECT_EQ(g.dialogs.shown[1].kind, BoxKind::Confirmation);
   EXPECT_EQ(g.dialogs.shown[1].buttons, BoxButtons::Ok);
-  EXPECT_EQ(f.ListMode, ListMode::None);
+  EXPECT_EQ(f.ListMode(), Mode::None);
   EXPECT_EQ(Game::Items(f.ListUser), user);
   EXPECT_EQ(Game::Items(f.ListProg), prog);
   EXPECT_EQ(Game::Items(f.ListBuf), buf);
@@ -165,11 +165,11 @@ TEST(Awards, NothingAtAllDuringAGame) {
   Game g;
   WriteBoard(g, "ПАРОХОД", Strings{"Ход"});
   TForm1& f = StartGame(g);
-  f.ListMode = ListMode::Deleting;  // cannot be during a game, but shows that nothing is touched
+  SetBoard(f, &Board::mode, Mode::Deleting);  // cannot be during a game, but shows that nothing is touched
   g.ClearRecords();
   f.N9Click();
   EXPECT_TRUE(g.events.empty());
-  EXPECT_EQ(f.ListMode, ListMode::Deleting);
+  EXPECT_EQ(f.ListMode(), Mode::Deleting);
 }
 
 // After the game the chosen word or its number changed: the step refuses and
@@ -187,17 +187,17 @@ TEST(Awards, RefusesAnotherWordAndMergesAChangedStoredList) {
       // The program found ход in its dictionary, unless it stored Ход already.
       {"nothing changed", true, [](Game&, TForm1&) {}, Strings{"Пар", "Ход"}},
       {"nothing changed, no stored list", false, [](Game&, TForm1&) {}, Strings{"Пар", "ход"}},
-      {"no word chosen since", true, [](Game&, TForm1& f) { f.WordNumber = 0; }, Strings{"Пар", "Ход"}},
+      {"no word chosen since", true, [](Game&, TForm1& f) { SetBoard(f, &Board::number, 0); }, Strings{"Пар", "Ход"}},
       {"stored list written again unchanged", true,
        [](Game& g, TForm1&) { g.dir.Write("LWP1.txt", g.dir.Read("LWP1.txt")); }, Strings{"Пар", "Ход"}},
       {"another word chosen", true,
        [](Game&, TForm1& f) {
-         f.WordNumber = 2;
+         SetBoard(f, &Board::number, 2);
          ShowWord(f, C("АВТОМОБИЛЬ"));
        },
        std::nullopt},
       {"same number, other word", true, [](Game&, TForm1& f) { ShowWord(f, C("АВТОМОБИЛЬ")); }, std::nullopt},
-      {"same word, other number", true, [](Game&, TForm1& f) { f.WordNumber = 2; }, std::nullopt},
+      {"same word, other number", true, [](Game&, TForm1& f) { SetBoard(f, &Board::number, 2); }, std::nullopt},
       // Ход removed by the other side stays removed; Дар is theirs.
       {"stored list edited", true, [](Game& g, TForm1&) { g.dir.WriteWords("LWP1.txt", {"Дар"}); },
        Strings{"Дар", "Пар"}},
@@ -258,9 +258,9 @@ TEST(Awards, RefusesWithoutAGameInThisRun) {
       // A game on word 1, then a start refused for want of a word: the board was cleared.
       f.N2Click();
       f.N8Click();
-      f.WordNumber = 0;
+      SetBoard(f, &Board::number, 0);
       f.N2Click();
-      f.WordNumber = 1;
+      SetBoard(f, &Board::number, 1);
     }
     g.ClearRecords();
     const auto files = Snapshot(g.dir);
@@ -292,7 +292,7 @@ TEST(Awards, ReChecksAfterTheQuestion) {
   Game g;
   TForm1& f = PlayAndStop(g, Strings{"Ход"}, {"пар"});
   const auto files = Snapshot(g.dir);
-  OnFirstBox(g, [&] { f.WordNumber = 0; });
+  OnFirstBox(g, [&] { SetBoard(f, &Board::number, 0); });
   f.N9Click();
   EXPECT_EQ(g.dialogs.Messages(), (Strings{kSure, kListChanged}));
   EXPECT_EQ(Snapshot(g.dir), files);
@@ -458,7 +458,7 @@ TEST(Awards, FollowTheGameThroughADeletion) {
     f.ListProg.itemIndex = c.game - 1;
     f.ListProgClick();
     f.N2Click();
-    ASSERT_TRUE(f.Playing);
+    ASSERT_TRUE(f.Playing());
     const std::string word = words[static_cast<size_t>(c.game - 1)];
     f.ListUser.items.Add(C("Тропе"));
     f.N8Click();
@@ -474,7 +474,7 @@ TEST(Awards, FollowTheGameThroughADeletion) {
     }
     EXPECT_EQ(g.dialogs.Messages(), Strings{kSure});
     EXPECT_EQ(U(f.Label1.caption), word) << "the game's word is shown again";
-    EXPECT_EQ(f.WordNumber, c.after);
+    EXPECT_EQ(f.WordNumber(), c.after);
     EXPECT_EQ(g.dir.ReadWords(PlayerListName(c.after)), Strings{"Тропе"});
     const Strings stored = g.dir.ReadWords(ProgramListName(c.after));
     EXPECT_EQ(std::count(stored.begin(), stored.end(), "Тропе"), 1) << "learnt under the new number";

@@ -42,7 +42,7 @@ TEST(GameClock, ShowsTheElapsedTime) {
       EXPECT_EQ(f.Label4.caption, c.minutesAndSeconds);
       EXPECT_EQ(U(f.Label6.caption), c.hours);
       EXPECT_EQ(f.NowTick, start + c.elapsed);
-      EXPECT_TRUE(f.Playing);
+      EXPECT_TRUE(f.Playing());
       EXPECT_TRUE(g.timer.enabled);
     }
   }
@@ -78,14 +78,14 @@ TEST(GameClock, EndsAtTheFirstTickAtOrPastTheLimit) {
     const uint32_t limit = static_cast<uint32_t>(c.minutes) * 60000u;
     g.ticks.now = c.start + limit - 1;
     ASSERT_TRUE(g.Tick());
-    EXPECT_TRUE(f.Playing);
+    EXPECT_TRUE(f.Playing());
     EXPECT_TRUE(g.timer.enabled);
     g.ClearRecords();
     g.ticks.now = c.start + limit;
     // The timer stays off while the boxes of the end wait.
     g.dialogs.whileWaiting = [&] { EXPECT_FALSE(g.timer.enabled); };
     ASSERT_TRUE(g.Tick());
-    EXPECT_FALSE(f.Playing);
+    EXPECT_FALSE(f.Playing());
     EXPECT_FALSE(g.timer.enabled);
     EXPECT_EQ(g.events, (Strings{"MP1 Victoria.wav", "beep 64", "MP1 AblBla.wav",
                                  "box Эх ты, - ФУРБА !  Не забудь Слона забрать ...", "beep 64",
@@ -100,7 +100,7 @@ TEST(GameClock, ALateTickEndsTheGameToo) {
   WriteBoard(g, "ПАРОХОД");
   TForm1& f = StartGame(g);
   g.TickAfter(40 * 60000);
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
   EXPECT_EQ(f.Label4.caption, "40:00");
   EXPECT_EQ(g.dialogs.Messages().back(), "Ну что, Малявка !  Время вышло !");
 }

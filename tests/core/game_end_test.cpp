@@ -69,7 +69,7 @@ TEST(GameEnd, RevealsAtMostOneWordMoreThanThePlayerFound) {
       EXPECT_EQ(g.dir.Read("LWU1.txt"), "");
     }
 
-    EXPECT_FALSE(f.Playing);
+    EXPECT_FALSE(f.Playing());
     EXPECT_FALSE(g.timer.enabled);
     EXPECT_FALSE(f.Edit1.enabled || f.BitBtn1.enabled);
     EXPECT_FALSE(f.Label4.visible || f.Label6.visible || f.Image3.visible || f.Label5.visible);
@@ -170,14 +170,14 @@ TEST(GameEnd, StopOutsideAGameOnlyLeavesTheModes) {
   Game g;
   WriteBoard(g, "ПАРОХОД");
   TForm1& f = g.Start();
-  for (ListMode mode : {ListMode::None, ListMode::Adding, ListMode::Deleting, ListMode::Editing}) {
-    f.Choosing = mode == ListMode::None;
-    f.ListMode = mode;
+  for (Mode mode : {Mode::None, Mode::Adding, Mode::Deleting, Mode::Editing}) {
+    SetBoard(f, &Board::choosing, mode == Mode::None);
+    SetBoard(f, &Board::mode, mode);
     f.ListProg.visible = true;
     g.ClearRecords();
     f.N8Click();
-    EXPECT_FALSE(f.Choosing);
-    EXPECT_EQ(f.ListMode, ListMode::None);
+    EXPECT_FALSE(f.Choosing());
+    EXPECT_EQ(f.ListMode(), Mode::None);
     EXPECT_TRUE(g.events.empty());
     EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД"}));
     EXPECT_TRUE(f.ListProg.visible);
@@ -203,7 +203,7 @@ TEST(GameEnd, AFailedSaveStillEndsTheGameWithItsVerdict) {
   EXPECT_EQ(g.events, (Strings{"MP1 Victoria.wav", "beep 16", "box " + SaveFailed(g.dir / "LWU1.txt", kIoFailed),
                                "beep 64", "MP1 Exit.wav", std::string("box ") + kPlayerHolds}));
   EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Strings{"Старое"});
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
   EXPECT_FALSE(g.timer.enabled);
   EXPECT_FALSE(f.Edit1.enabled);
   EXPECT_TRUE(f.ListProg.visible);
@@ -227,7 +227,7 @@ TEST(GameEnd, AnEndDuringItsOwnFirstBoxHappensOnce) {
   EXPECT_EQ(messages[1], kProgramWins);
   EXPECT_EQ(Game::Items(f.ListBuf), Animals(4));
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"Волк", "Гусь"}));
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
 }
 
 }  // namespace
@@ -248,7 +248,7 @@ TEST(GameEnd, AskedBeforeWritingOverAnotherProgramsChange) {
     TForm1& f = g.Start();
     g.dialogs.Answer(BoxAnswer::Ok);  // resume
     f.N2Click();
-    ASSERT_TRUE(f.Playing);
+    ASSERT_TRUE(f.Playing());
     g.Enter("ход");
     g.dir.WriteWords("LWU1.txt", {"Чужое"});
     const std::string question = OverwriteQuestion(g.dir / "LWU1.txt");
@@ -299,7 +299,7 @@ TEST(GameEnd, EveryLookAtTheStartIsAVersion) {
         "Внимание ! Программа обнаружила на диске Вашу Игру для этого слова. Вы желаете ее возобновить ?";
     g.dialogs.AnswerTo(resume, BoxAnswer::Cancel);  // not resumed, where asked
     f.N2Click();
-    ASSERT_TRUE(f.Playing);
+    ASSERT_TRUE(f.Playing());
     g.Enter("ход");
     if (c.outsideWrite) g.dir.WriteWords("LWU1.txt", {"Чужое"});
     const std::string question = OverwriteQuestion(g.dir / "LWU1.txt");

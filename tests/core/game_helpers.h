@@ -35,7 +35,7 @@ inline std::string CountText(int n) { return "Кол-во слов = " + std::to
 // boxes opened by the action itself do not run it again).
 // The board's word becomes `word` (Windows-1251), its number as it was.
 inline void ShowWord(TForm1& f, const std::string& word) {
-  TForm1::Board next = f.board();
+  Board next = f.board();
   next.word = word;
   f.Become(std::move(next));
 }

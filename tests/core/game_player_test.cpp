@@ -172,7 +172,7 @@ TEST(PlayerWords, TheGameEndsWhileARejectionIsShown) {
   g.Enter("парк");
   EXPECT_EQ(g.dialogs.Messages(),
             (Strings{"НЕ правильное слово : Парк", kProgramWins, "Ну что, Малявка !  Время вышло !"}));
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
   EXPECT_FALSE(f.Edit1.enabled);
   EXPECT_EQ(f.ActiveControl, Focus::ListUser);
   EXPECT_EQ(U(f.Edit1.text), "парк");
@@ -193,7 +193,7 @@ TEST(PlayerWords, TheGameEndsWhileTheDeletionQuestionIsOpen) {
   OnFirstBox(g, [&] { EXPECT_TRUE(g.TickAfter(15 * 60 * 1000)); });
   g.ClearRecords();
   f.ListUserClick();
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Пора"}));
   EXPECT_EQ(U(f.Label3.caption), CountText(1));
   EXPECT_EQ(f.ActiveControl, Focus::ListUser);
@@ -217,7 +217,7 @@ TEST(PlayerWords, TheDeletionNeverHitsAnotherWord) {
   g.dialogs.Answer(BoxAnswer::Ok);      // delete Ход
   f.ListUserClick();
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Дар", "Ор"}));
-  EXPECT_TRUE(f.Playing);
+  EXPECT_TRUE(f.Playing());
   EXPECT_EQ(f.ActiveControl, Focus::Edit1);
 }
 

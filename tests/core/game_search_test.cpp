@@ -164,7 +164,7 @@ TEST(ProgramSearch, GivesThePlainSearchsResultsOnRandomDictionaries) {
     f.MinLetters = minLetters;
     f.SlowProgram = slow;
     f.N2Click();
-    ASSERT_TRUE(f.Playing);
+    ASSERT_TRUE(f.Playing());
     const int ticks = slow ? std::uniform_int_distribution<int>(0, f.ListMyWord.items.Count() + 3)(rng) : 0;
     for (int t = 0; t < ticks; ++t) g.TickAfter(1000);
 

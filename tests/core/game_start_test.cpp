@@ -23,16 +23,16 @@ TEST(GameStart, SetsUpTheBoardAndStartsTheClock) {
   WriteBoard(g, "ПАРОХОД", Strings{"Ход", "пар"}, {"ХОР", "кот", "пора"});
   g.ticks.now = 5000;
   TForm1& f = g.Start();
-  f.ListMode = ListMode::Editing;
-  f.Choosing = true;
+  SetBoard(f, &Board::mode, Mode::Editing);
+  SetBoard(f, &Board::choosing, true);
   f.ListProg.itemIndex = 0;  // the reference word chosen by a click
   g.ClearRecords();
   f.N2Click();
 
-  EXPECT_TRUE(f.Playing);
+  EXPECT_TRUE(f.Playing());
   EXPECT_TRUE(g.timer.enabled);
-  EXPECT_EQ(f.ListMode, ListMode::None);
-  EXPECT_FALSE(f.Choosing);
+  EXPECT_EQ(f.ListMode(), Mode::None);
+  EXPECT_FALSE(f.Choosing());
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"пар", "пора", "Ход", "ХОР"}));
   EXPECT_TRUE(f.ListProg.items.Sorted());
   EXPECT_FALSE(f.ListProg.visible);
@@ -48,10 +48,10 @@ TEST(GameStart, SetsUpTheBoardAndStartsTheClock) {
   EXPECT_EQ(f.ScanIndex, -1);
   EXPECT_EQ(f.StartTick, 5000u);
   EXPECT_EQ(f.NowTick, 5000u);
-  EXPECT_EQ(f.TrackNumber, 1);
+  EXPECT_EQ(f.sound.TrackNumber, 1);
   // Track 1 is asked for as "Canon.mid" and found as canon.mid.
   EXPECT_EQ(g.events, (Strings{"MP2 canon.mid"}));
-  EXPECT_TRUE(f.MusicOn);
+  EXPECT_TRUE(f.sound.MusicOn);
   EXPECT_FALSE(g.cursor.busy);
   EXPECT_EQ(g.cursor.busyCount, 1);
 }
@@ -94,7 +94,7 @@ TEST(GameStart, BoxesWaitUnderTheNormalCursor) {
     if (const auto at = box.find("%d"); at != std::string::npos) box.replace(at, 2, g.dir.path());
     EXPECT_EQ(g.dialogs.shown[0].text, box);
     EXPECT_FALSE(g.dialogs.shown[0].underHourglass);
-    EXPECT_EQ(f.Playing, c.plays);
+    EXPECT_EQ(f.Playing(), c.plays);
     EXPECT_EQ(g.cursor.busyCount, c.plays ? 2 : 1) << "the hourglass again after the box";
     EXPECT_FALSE(g.cursor.busy);
   }
@@ -110,7 +110,7 @@ TEST(GameStart, DuringAGameChangesNothing) {
   const int busy = g.cursor.busyCount;
   f.N2Click();
   EXPECT_TRUE(g.events.empty());
-  EXPECT_TRUE(f.Playing);
+  EXPECT_TRUE(f.Playing());
   EXPECT_TRUE(g.timer.enabled);
   EXPECT_EQ(f.Label4.caption, "00:05");
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Пар"}));
@@ -126,8 +126,8 @@ TEST(GameStart, WithoutAWordClearsTheBoardAndRefuses) {
   f.ListBuf.items.Add("old");
   f.ListProg.visible = f.Label2.visible = f.Image2.visible = true;
   f.Label4.caption = "12:34";
-  f.Choosing = true;
-  f.ListMode = ListMode::Deleting;
+  SetBoard(f, &Board::choosing, true);
+  SetBoard(f, &Board::mode, Mode::Deleting);
   g.ClearRecords();
   f.N2Click();
 
@@ -138,10 +138,10 @@ TEST(GameStart, WithoutAWordClearsTheBoardAndRefuses) {
   EXPECT_FALSE(f.ListProg.visible || f.Label2.visible || f.Image2.visible);
   EXPECT_TRUE(f.Image3.visible && f.Label4.visible);
   EXPECT_EQ(f.Label4.caption, "00:00");
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
   EXPECT_FALSE(g.timer.enabled);
-  EXPECT_EQ(f.ListMode, ListMode::None);
-  EXPECT_TRUE(f.Choosing);  // left set: the player runs the choice again
+  EXPECT_EQ(f.ListMode(), Mode::None);
+  EXPECT_TRUE(f.Choosing());  // left set: the player runs the choice again
   EXPECT_FALSE(f.Edit1.enabled);
   EXPECT_FALSE(g.cursor.busy);
 }
@@ -154,7 +154,7 @@ TEST(GameStart, UnknownWordStartsWithAnEmptyProgramList) {
   f.N2Click();
   EXPECT_EQ(g.events, (Strings{"beep 16", "box Программе НЕ известно это Слово-Эталон !!!", "MP2 canon.mid"}));
   EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Information);
-  EXPECT_TRUE(f.Playing);
+  EXPECT_TRUE(f.Playing());
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ход"}));
 }
 
@@ -186,7 +186,7 @@ TEST(GameStart, ResumingTheSavedGame) {
     EXPECT_TRUE(g.beeper.beeps.empty());
     EXPECT_EQ(Game::Items(f.ListUser), c.resumed) << c.saved.size();
     EXPECT_EQ(U(f.Label3.caption), CountText(static_cast<int>(c.resumed.size())));
-    EXPECT_TRUE(f.Playing);
+    EXPECT_TRUE(f.Playing());
     EXPECT_FALSE(f.ListProg.visible);
     // The saved file stays until the end of this game.
     EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), c.saved);
@@ -227,9 +227,9 @@ TEST(GameStart, MissingMusicStillStartsTheGame) {
   ASSERT_EQ(g.events.size(), 2u);
   EXPECT_EQ(g.events[0], "beep 16");
   EXPECT_EQ(g.events[1].rfind("box НЕ обнаружен файл ", 0), 0u) << g.events[1];
-  EXPECT_TRUE(f.Playing);
+  EXPECT_TRUE(f.Playing());
   EXPECT_TRUE(g.timer.enabled);
-  EXPECT_FALSE(f.MusicOn);
+  EXPECT_FALSE(f.sound.MusicOn);
 }
 
 TEST(GameStart, NoTickCanComeWhileItsBoxesAreOpen) {
@@ -245,7 +245,7 @@ TEST(GameStart, NoTickCanComeWhileItsBoxesAreOpen) {
   };
   f.N2Click();
   EXPECT_EQ(boxes, 2);  // the unknown word, then the resume question
-  EXPECT_TRUE(f.Playing);
+  EXPECT_TRUE(f.Playing());
   EXPECT_EQ(f.Label4.caption, "00:00");
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Пар"}));
 }
@@ -260,16 +260,16 @@ TEST(GameStart, GivesUpWhenTheWordChangesDuringTheResumeQuestion) {
   OnFirstBox(g, [&] {
     f.ListProg.items.SetSorted(false);
     LoadWordList(f.ListProg.items, g.dir / "ListWord.txt");
-    f.WordNumber = 0;
-    f.Choosing = true;
+    SetBoard(f, &Board::number, 0);
+    SetBoard(f, &Board::choosing, true);
   });
   g.ClearRecords();
   f.N2Click();  // answered OK
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
   EXPECT_FALSE(g.timer.enabled);
   EXPECT_TRUE(f.ListUser.items.Empty());
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД"}));
-  EXPECT_TRUE(f.Choosing);
+  EXPECT_TRUE(f.Choosing());
   EXPECT_TRUE(g.music.played.empty());
   EXPECT_FALSE(f.Edit1.enabled);
   EXPECT_FALSE(g.cursor.busy);
@@ -288,7 +288,7 @@ TEST(GameStart, GivesUpWhenAnotherStartTookTheBoard) {
   g.dialogs.Answer(BoxAnswer::Ok);  // the outer one
   g.ClearRecords();
   f.N2Click();
-  EXPECT_TRUE(f.Playing);
+  EXPECT_TRUE(f.Playing());
   EXPECT_TRUE(g.timer.enabled);
   EXPECT_EQ(g.music.played, Strings{"canon.mid"});
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Пар"}));
@@ -309,7 +309,7 @@ TEST(GameStart, GivesUpWhenTheGameEndedDuringTheMusicBox) {
   OnFirstBox(g, [&] { f.N8Click(); });
   g.ClearRecords();
   f.N2Click();
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
   EXPECT_FALSE(g.timer.enabled);
   EXPECT_FALSE(f.Edit1.enabled);
   EXPECT_NE(f.ActiveControl, Focus::Edit1);
@@ -332,7 +332,7 @@ TEST(GameStart, AnUnreadableStoredListStopsTheStart) {
   ASSERT_EQ(g.events.size(), 2u);
   EXPECT_EQ(g.events[0], "beep 16");
   EXPECT_EQ(g.events[1], "box " + ReadFailed(g.dir / "LWP1.txt", kIoFailed));
-  EXPECT_FALSE(f.Playing);
+  EXPECT_FALSE(f.Playing());
   EXPECT_FALSE(g.timer.enabled);
   EXPECT_FALSE(g.cursor.busy);
   EXPECT_TRUE(g.music.played.empty());

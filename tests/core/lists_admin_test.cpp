@@ -62,8 +62,8 @@ TEST(ReferenceAdd, AppendsTheTrimmedUpperCaseWordAndSaves) {
   EXPECT_EQ(t.str(), "<НОВОЕ Слово-Эталон|Введите Слово|> ");
   EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\nАВТОМОБИЛЬ\r\nАВТОМОБИЛЬ\r\n"));
   EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ПАРОХОД", "АВТОМОБИЛЬ", "АВТОМОБИЛЬ"}));
-  EXPECT_EQ(f.ListMode, ListMode::Adding);
-  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.ListMode(), Mode::Adding);
+  EXPECT_EQ(f.WordNumber(), 0);
   EXPECT_FALSE(g.dir.Exists("LWP3.txt"));
 
   // Run again to add the next one.
@@ -82,8 +82,8 @@ TEST(ReferenceAdd, NothingToAdd) {
     f.N15Click();
     EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\n")) << in.text;
     EXPECT_EQ(f.ListProg.items.Count(), 1) << in.text;
-    EXPECT_EQ(f.ListMode, ListMode::Adding) << in.text;
-    EXPECT_EQ(f.WordNumber, 0) << in.text;
+    EXPECT_EQ(f.ListMode(), Mode::Adding) << in.text;
+    EXPECT_EQ(f.WordNumber(), 0) << in.text;
   }
 }
 
@@ -138,8 +138,8 @@ TEST(ReferenceDelete, MiddleWordRenumbersTheLaterFiles) {
   EXPECT_EQ(names, (std::vector<std::string>{"LWP1.txt", "LWP2.txt", "LWP3.txt", "LWP4.txt", "LWP9.txt", "LWU1.txt",
                                              "LWU2.txt", "LWU3.txt", "LWU4.txt", "ListWord.txt"}));
   EXPECT_EQ(U(f.Label1.caption), "");
-  EXPECT_EQ(f.WordNumber, 0);
-  EXPECT_EQ(f.ListMode, ListMode::Deleting);  // go on deleting
+  EXPECT_EQ(f.WordNumber(), 0);
+  EXPECT_EQ(f.ListMode(), Mode::Deleting);  // go on deleting
   EXPECT_EQ(f.ListProg.itemIndex, -1);
 }
 
@@ -200,7 +200,7 @@ TEST(ReferenceDelete, DecliningEitherQuestionDeletesNothing) {
     EXPECT_EQ(WordFiles(g.dir), before);
     EXPECT_EQ(f.ListProg.items.Count(), 5);
     EXPECT_EQ(U(f.Label1.caption), "");
-    EXPECT_EQ(f.WordNumber, 0);
+    EXPECT_EQ(f.WordNumber(), 0);
   }
 }
 
@@ -240,7 +240,7 @@ TEST(ReferenceDelete, FailureUndoesEverythingAndSaysWhichFile) {
     EXPECT_EQ(t.str(), Ask("ВТОРОЕ") + "16 [" + message + "] ") << c.name;
     EXPECT_EQ(WordFiles(g.dir), before) << c.name;  // every word owns its lists, nothing left over
     EXPECT_EQ(Game::Items(f.ListProg), kFive) << c.name;
-    EXPECT_EQ(f.ListMode, ListMode::Deleting) << c.name;
+    EXPECT_EQ(f.ListMode(), Mode::Deleting) << c.name;
     EXPECT_EQ(U(f.Label1.caption), "") << c.name;
   }
 }
@@ -474,7 +474,7 @@ TEST(ReferenceEdit, ClickOpensTheEditorOnTheWordsProgramList) {
   TForm1& f = g.Start();
   g.dialogs.Type("kolbex");
   f.N17Click();
-  ASSERT_EQ(f.ListMode, ListMode::Editing);
+  ASSERT_EQ(f.ListMode(), Mode::Editing);
   std::vector<std::string> shown;
   g.dialogs.editor = [&](WordEditor& e) {
     shown = Game::Items(e.ListBox1);
@@ -490,8 +490,8 @@ TEST(ReferenceEdit, ClickOpensTheEditorOnTheWordsProgramList) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Авто", "мотор"}));
   EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), (std::vector<std::string>{"Авто", "мотор", "Руль"}));
   EXPECT_EQ(U(f.Label1.caption), "АВТОМОБИЛЬ");
-  EXPECT_EQ(f.WordNumber, 0);
-  EXPECT_EQ(f.ListMode, ListMode::Editing);
+  EXPECT_EQ(f.WordNumber(), 0);
+  EXPECT_EQ(f.ListMode(), Mode::Editing);
 
   // The password is asked once per command, not per click.
   g.dialogs.editor = [](WordEditor&) { return false; };
@@ -515,14 +515,14 @@ TEST(ReferenceEdit, WrongPasswordEntersNoMode) {
   Game g;
   g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
   TForm1& f = g.Start();
-  f.WordNumber = 1;
+  SetBoard(f, &Board::number, 1);
   g.ClearRecords();
   g.dialogs.Type("Kolbex");
   Trace t(g);
   f.N17Click();
   EXPECT_EQ(t.str(), kPasswordAsk + "16 Roar.wav [" + kWrongPassword + "] ");
-  EXPECT_EQ(f.ListMode, ListMode::None);
-  EXPECT_EQ(f.WordNumber, 1);
+  EXPECT_EQ(f.ListMode(), Mode::None);
+  EXPECT_EQ(f.WordNumber(), 1);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(ReferenceChoice, ShowsTheListUnsortedAndForgetsTheChoice) {
   Game g;
   g.dir.WriteWords("ListWord.txt", {"ЯБЛОКО", "  АВТОМОБИЛЬ ", "ПАРОХОД"});
   TForm1& f = g.Start();
-  ASSERT_EQ(f.WordNumber, 1);
+  ASSERT_EQ(f.WordNumber(), 1);
   // What a game leaves in ListProg: a sorted program list under a count.
   f.ListProg.items.SetSorted(true);
   f.ListProg.items.Add(C("кот"));
@@ -37,9 +37,9 @@ TEST(ReferenceChoice, ShowsTheListUnsortedAndForgetsTheChoice) {
   f.N14Click();
 
   EXPECT_EQ(t.str(), "");
-  EXPECT_TRUE(f.Choosing);
-  EXPECT_EQ(f.ListMode, ListMode::None);
-  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_TRUE(f.Choosing());
+  EXPECT_EQ(f.ListMode(), Mode::None);
+  EXPECT_EQ(f.WordNumber(), 0);
   EXPECT_EQ(U(f.Label1.caption), "ЯБЛОКО");  // untouched until a click
   EXPECT_FALSE(f.ListProg.items.Sorted());
   EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ЯБЛОКО", "  АВТОМОБИЛЬ ", "ПАРОХОД"}));
@@ -68,7 +68,7 @@ TEST(ReferenceChoice, ClicksChooseByLineNumberAndSkipBlankLines) {
   };
   for (const auto& s : steps) {
     Click(g, s.click);
-    EXPECT_EQ(f.WordNumber, s.wordNumber) << s.click;
+    EXPECT_EQ(f.WordNumber(), s.wordNumber) << s.click;
     EXPECT_EQ(U(f.Label1.caption), s.label1) << s.click;
   }
   EXPECT_TRUE(g.dialogs.shown.empty());
@@ -79,10 +79,10 @@ TEST(ReferenceChoice, BlankFirstLineThenWord) {
   Game g;
   g.dir.WriteWords("ListWord.txt", {"", "ПАРОХОД"});
   TForm1& f = g.Start();
-  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.WordNumber(), 0);
   f.N14Click();
   Click(g, 1);
-  EXPECT_EQ(f.WordNumber, 2);
+  EXPECT_EQ(f.WordNumber(), 2);
   EXPECT_EQ(U(f.Label1.caption), "ПАРОХОД");
 }
 
@@ -92,11 +92,11 @@ TEST(ReferenceChoice, RunningTheCommandAgainReloadsAndForgets) {
   TForm1& f = g.Start();
   f.N14Click();
   Click(g, 1);
-  ASSERT_EQ(f.WordNumber, 2);
+  ASSERT_EQ(f.WordNumber(), 2);
   g.dir.WriteWords("ListWord.txt", {"КОТОФЕЙ", "ПАРОХОД", "САМОЛЕТ"});
   f.N14Click();
-  EXPECT_EQ(f.WordNumber, 0);
-  EXPECT_TRUE(f.Choosing);
+  EXPECT_EQ(f.WordNumber(), 0);
+  EXPECT_TRUE(f.Choosing());
   EXPECT_EQ(f.ListProg.items.Count(), 3);
 }
 
@@ -109,10 +109,10 @@ TEST(ReferenceChoice, MissingListIsReportedAndNothingStaleIsChosen) {
   Trace t(g);
   f.N14Click();
   EXPECT_EQ(t.str(), "16 " + kNotKnown);
-  EXPECT_TRUE(f.Choosing);
+  EXPECT_TRUE(f.Choosing());
   EXPECT_EQ(f.ListProg.items.Count(), 0);
   EXPECT_TRUE(f.ListProg.visible);
-  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.WordNumber(), 0);
   EXPECT_EQ(U(f.Label1.caption), "?????");
 }
 
@@ -121,36 +121,36 @@ TEST(ReferenceChoice, ClickDispatch) {
   struct Case {
     const char* name;
     bool playing;
-    ListMode mode;
+    Mode mode;
     bool choosing;
     const char* trace;  // what the click shows
     int wordNumber;     // after the click
   } cases[] = {
-      {"playing", true, ListMode::None, true, "", 0},
-      {"choosing", false, ListMode::None, true, "", 2},
-      {"idle", false, ListMode::None, false, "", 0},
-      {"adding", false, ListMode::Adding, false, "", 0},
-      {"deleting", false, ListMode::Deleting, false, "32 [Удалить это слово ПАРОХОД ?] ", 0},
-      {"deleting and choosing", false, ListMode::Deleting, true, "", 0},
-      {"editing", false, ListMode::Editing, false, "{ПАРОХОД} ", 0},
-      {"editing and choosing", false, ListMode::Editing, true, "", 0},
+      {"playing", true, Mode::None, true, "", 0},
+      {"choosing", false, Mode::None, true, "", 2},
+      {"idle", false, Mode::None, false, "", 0},
+      {"adding", false, Mode::Adding, false, "", 0},
+      {"deleting", false, Mode::Deleting, false, "32 [Удалить это слово ПАРОХОД ?] ", 0},
+      {"deleting and choosing", false, Mode::Deleting, true, "", 0},
+      {"editing", false, Mode::Editing, false, "{ПАРОХОД} ", 0},
+      {"editing and choosing", false, Mode::Editing, true, "", 0},
   };
   for (const auto& c : cases) {
     Game g;
     g.dir.WriteWords("ListWord.txt", {"КОТОФЕЙ", "ПАРОХОД"});
     TForm1& f = g.Start();
     f.N14Click();
-    f.WordNumber = 0;
-    f.Playing = c.playing;
-    f.ListMode = c.mode;
-    f.Choosing = c.choosing;
+    SetBoard(f, &Board::number, 0);
+    SetBoard(f, &Board::playing, c.playing);
+    SetBoard(f, &Board::mode, c.mode);
+    SetBoard(f, &Board::choosing, c.choosing);
     g.dialogs.Answer(BoxAnswer::Cancel);
     g.dialogs.editor = [](WordEditor&) { return false; };
     g.ClearRecords();
     Trace t(g);
     Click(g, 1);
     EXPECT_EQ(t.str(), c.trace) << c.name;
-    EXPECT_EQ(f.WordNumber, c.wordNumber) << c.name;
+    EXPECT_EQ(f.WordNumber(), c.wordNumber) << c.name;
     EXPECT_EQ(g.dir.ReadWords("ListWord.txt").size(), 2u) << c.name;
   }
 }
@@ -175,32 +175,32 @@ TEST(ListModes, CommandsAndRefusals) {
     Situation situation;
     Command command;
     std::string trace;
-    ListMode modeAfter;
+    Mode modeAfter;
     bool choosingAfter;
     bool runs;  // the command runs (and forgets the chosen word) rather than being refused
   };
   const std::string addBox = "<НОВОЕ Слово-Эталон|Введите Слово|> ";
   const Case cases[] = {
-      {Playing, N14, "", ListMode::None, false, false},
-      {Playing, N15, "0 ", ListMode::None, false, false},
-      {Playing, N16, "0 ", ListMode::None, false, false},
-      {Playing, N17, "0 ", ListMode::None, false, false},
-      {Choosing, N14, "", ListMode::None, true, true},
-      {Choosing, N15, "16 " + kChoosing, ListMode::None, true, false},
-      {Choosing, N16, "16 " + kChoosing, ListMode::None, true, false},
-      {Choosing, N17, "16 " + kChoosing, ListMode::None, true, false},
-      {Adding, N14, "16 " + kEditing, ListMode::Adding, false, false},
-      {Adding, N15, addBox, ListMode::Adding, false, true},
-      {Adding, N16, "16 " + kOther, ListMode::Adding, false, false},
-      {Adding, N17, kPasswordAsk + "16 " + kOther, ListMode::Adding, false, false},
-      {Deleting, N14, "16 " + kEditing, ListMode::Deleting, false, false},
-      {Deleting, N15, "16 " + kOther, ListMode::Deleting, false, false},
-      {Deleting, N16, "", ListMode::Deleting, false, true},
-      {Deleting, N17, kPasswordAsk + "16 " + kOther, ListMode::Deleting, false, false},
-      {Editing, N14, "16 " + kEditing, ListMode::Editing, false, false},
-      {Editing, N15, "16 " + kOther, ListMode::Editing, false, false},
-      {Editing, N16, "16 " + kOther, ListMode::Editing, false, false},
-      {Editing, N17, kPasswordAsk, ListMode::Editing, false, true},
+      {Playing, N14, "", Mode::None, false, false},
+      {Playing, N15, "0 ", Mode::None, false, false},
+      {Playing, N16, "0 ", Mode::None, false, false},
+      {Playing, N17, "0 ", Mode::None, false, false},
+      {Choosing, N14, "", Mode::None, true, true},
+      {Choosing, N15, "16 " + kChoosing, Mode::None, true, false},
+      {Choosing, N16, "16 " + kChoosing, Mode::None, true, false},
+      {Choosing, N17, "16 " + kChoosing, Mode::None, true, false},
+      {Adding, N14, "16 " + kEditing, Mode::Adding, false, false},
+      {Adding, N15, addBox, Mode::Adding, false, true},
+      {Adding, N16, "16 " + kOther, Mode::Adding, false, false},
+      {Adding, N17, kPasswordAsk + "16 " + kOther, Mode::Adding, false, false},
+      {Deleting, N14, "16 " + kEditing, Mode::Deleting, false, false},
+      {Deleting, N15, "16 " + kOther, Mode::Deleting, false, false},
+      {Deleting, N16, "", Mode::Deleting, false, true},
+      {Deleting, N17, kPasswordAsk + "16 " + kOther, Mode::Deleting, false, false},
+      {Editing, N14, "16 " + kEditing, Mode::Editing, false, false},
+      {Editing, N15, "16 " + kOther, Mode::Editing, false, false},
+      {Editing, N16, "16 " + kOther, Mode::Editing, false, false},
+      {Editing, N17, kPasswordAsk, Mode::Editing, false, true},
   };
   for (const auto& c : cases) {
     const std::string name = std::to_string(c.situation) + "/" + std::to_string(c.command);
@@ -209,7 +209,7 @@ TEST(ListModes, CommandsAndRefusals) {
     TForm1& f = g.Start();
     switch (c.situation) {
       case Playing:
-        f.Playing = true;
+        SetBoard(f, &Board::playing, true);
         break;
       case Choosing:
         f.N14Click();
@@ -227,7 +227,7 @@ TEST(ListModes, CommandsAndRefusals) {
         break;
     }
     ASSERT_TRUE(g.dialogs.inputs.empty()) << name;
-    f.WordNumber = 1;
+    SetBoard(f, &Board::number, 1);
     g.ClearRecords();
     if (c.command == N15) g.dialogs.CancelInput();
     if (c.command == N17) g.dialogs.Type("kolbex");
@@ -247,10 +247,10 @@ TEST(ListModes, CommandsAndRefusals) {
         break;
     }
     EXPECT_EQ(t.str(), c.trace) << name;
-    EXPECT_EQ(f.ListMode, c.modeAfter) << name;
-    EXPECT_EQ(f.Choosing, c.choosingAfter) << name;
+    EXPECT_EQ(f.ListMode(), c.modeAfter) << name;
+    EXPECT_EQ(f.Choosing(), c.choosingAfter) << name;
     // A refusal changes nothing; a command that runs forgets the chosen word.
-    EXPECT_EQ(f.WordNumber, c.runs ? 0 : 1) << name;
+    EXPECT_EQ(f.WordNumber(), c.runs ? 0 : 1) << name;
   }
 }
 
@@ -259,13 +259,13 @@ TEST(ListModes, EnteringAModeShowsTheReferenceList) {
   g.dir.WriteWords("ListWord.txt", {"ЯБЛОКО", "ПАРОХОД"});
   TForm1& f = g.Start();
   f.N14Click();
-  f.Choosing = false;  // as "Стоп" leaves it
+  SetBoard(f, &Board::choosing, false);  // as "Стоп" leaves it
   f.ListProg.items.SetSorted(true);
   f.Label5.visible = true;
   f.N16Click();
-  EXPECT_EQ(f.ListMode, ListMode::Deleting);
-  EXPECT_FALSE(f.Choosing);
-  EXPECT_EQ(f.WordNumber, 0);
+  EXPECT_EQ(f.ListMode(), Mode::Deleting);
+  EXPECT_FALSE(f.Choosing());
+  EXPECT_EQ(f.WordNumber(), 0);
   EXPECT_EQ(U(f.Label1.caption), "ЯБЛОКО");
   EXPECT_FALSE(f.ListProg.items.Sorted());
   EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ЯБЛОКО", "ПАРОХОД"}));
@@ -293,7 +293,7 @@ TEST(ListModes, MissingListStillEntersTheMode) {
   Trace t(g);
   f.N16Click();
   EXPECT_EQ(t.str(), "16 " + kNotKnown);
-  EXPECT_EQ(f.ListMode, ListMode::Deleting);
+  EXPECT_EQ(f.ListMode(), Mode::Deleting);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(Dictionary, AutoExtendDoesNothingDuringAGame) {
     Game g;
     TForm1& f = g.Start();
     f.AutoExtend = f.N22.checked = on;
-    f.Playing = true;
+    SetBoard(f, &Board::playing, true);
     g.ClearRecords();
     g.dialogs.Type("kolbex");
     f.N22Click();
@@ -46,7 +46,7 @@ TEST(Dictionary, OkReloadsTheDictionaryAlsoDuringAGame) {
     Game g;
     g.dir.WriteWords("Library.txt", {"кот", "Дом"});
     TForm1& f = g.Start();
-    f.Playing = playing;
+    SetBoard(f, &Board::playing, playing);
     g.dialogs.editor = [&](WordEditor& e) {
       g.dialogs.Type("ёж");
       e.BitBtn1Click();

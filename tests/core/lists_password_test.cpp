@@ -66,7 +66,7 @@ TEST(EditPassword, GuardsEditingAProgramListToo) {
   TForm1& f = g.Start();
   g.dialogs.Type(" kolbex");
   f.N17Click();
-  EXPECT_EQ(f.ListMode, ListMode::Editing);
+  EXPECT_EQ(f.ListMode(), Mode::Editing);
   EXPECT_FALSE(g.dir.Exists(PasswordStore::kFileName));  // the default is never written down
 }
 
@@ -174,7 +174,7 @@ TEST(EditPassword, DamagedFileIsToldOncePerRun) {
   f.N17Click();
   EXPECT_EQ(t.str(), kPasswordAsk + kRefused + damaged + kPasswordAsk + kRefused);
   EXPECT_FALSE(f.AutoExtend);
-  EXPECT_EQ(f.ListMode, ListMode::None);
+  EXPECT_EQ(f.ListMode(), Mode::None);
 }
 
 // ---- furba-passwd ----

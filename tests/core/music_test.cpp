@@ -16,9 +16,9 @@ using Names = std::vector<std::string>;
 // What a game start does for the music: a game is on, the cycle restarts at
 // track 1 under the name the game start uses.
 void GameStartsMusic(TForm1& f) {
-  f.Playing = true;
-  f.TrackNumber = 1;
-  f.PlayTrack(f.PathOf("Canon.mid"));
+  SetBoard(f, &Board::playing, true);
+  f.sound.TrackNumber = 1;
+  EXPECT_TRUE(f.PlayTrack(f.PathOf("Canon.mid")));
 }
 
 std::string MissingTrack(const Game& g, const std::string& name) { return test::MissingTrack(g.dir / name); }
@@ -30,13 +30,13 @@ TEST(Music, NaturalEndsRunTheCycleRoundAndOnAfterTheGame) {
   g.Start();
   GameStartsMusic(g.f());
   for (int i = 0; i < 5; ++i) g.music.Finish();
-  g.f().Playing = false;  // the game is over; the music goes on
+  SetBoard(g.f(), &Board::playing, false);  // the game is over; the music goes on
   g.music.Finish();       // track 6 ends: track 1 follows
   g.music.Finish();
   EXPECT_EQ(g.music.played, (Names{"canon.mid", "gmanutcr.mid", "gmarag.mid", "gmconcer.mid", "gmmviol.mid",
                                    "gmviolin.mid", "canon.mid", "gmanutcr.mid"}));
-  EXPECT_EQ(g.f().TrackNumber, 2);
-  EXPECT_TRUE(g.f().MusicPlaying);
+  EXPECT_EQ(g.f().sound.TrackNumber, 2);
+  EXPECT_TRUE(g.f().sound.MusicPlaying);
   EXPECT_TRUE(g.dialogs.shown.empty());
 }
 
@@ -47,7 +47,7 @@ TEST(Music, OnlyASuccessfulEndAdvances) {
     GameStartsMusic(g.f());
     g.f().MP2Notify(r);
     EXPECT_EQ(g.music.played, Names{"canon.mid"});
-    EXPECT_EQ(g.f().TrackNumber, 1);
+    EXPECT_EQ(g.f().sound.TrackNumber, 1);
   }
 }
 
@@ -56,13 +56,13 @@ TEST(Music, NewGameCutsTheTrackOffAndRestartsAtTrackOne) {
   g.Start();
   GameStartsMusic(g.f());
   for (int i = 0; i < 3; ++i) g.music.Finish();
-  ASSERT_EQ(g.f().TrackNumber, 4);
-  g.f().Playing = false;
+  ASSERT_EQ(g.f().sound.TrackNumber, 4);
+  SetBoard(g.f(), &Board::playing, false);
   GameStartsMusic(g.f());  // cuts track 4 off
   g.music.Deliver();       // its notification starts nothing
   EXPECT_EQ(g.music.played.back(), "canon.mid");
   EXPECT_EQ(g.music.played.size(), 5u);
-  EXPECT_EQ(g.f().TrackNumber, 1);
+  EXPECT_EQ(g.f().sound.TrackNumber, 1);
   g.music.Finish();
   EXPECT_EQ(g.music.played.back(), "gmanutcr.mid");
 }
@@ -75,14 +75,14 @@ TEST(Music, SwitchingOffStopsTheTrackAndNothingFollows) {
   g.music.calls.clear();
   g.f().N19Click();
   EXPECT_FALSE(g.f().N19.checked);
-  EXPECT_FALSE(g.f().MusicOn);
-  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_FALSE(g.f().sound.MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicPlaying);
   EXPECT_EQ(g.music.calls, Names{"stop"});
   EXPECT_FALSE(g.music.playing);
   g.music.Deliver();  // the stop's notification
   g.music.Finish();
   EXPECT_EQ(g.music.played, (Names{"canon.mid", "gmanutcr.mid"}));
-  EXPECT_EQ(g.f().TrackNumber, 2);
+  EXPECT_EQ(g.f().sound.TrackNumber, 2);
 }
 
 TEST(Music, AStaleNaturalEndAfterSwitchingOffPlaysNothing) {
@@ -94,7 +94,7 @@ TEST(Music, AStaleNaturalEndAfterSwitchingOffPlaysNothing) {
   g.f().N19Click();
   g.music.Deliver();
   EXPECT_EQ(g.music.played, Names{"canon.mid"});
-  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_FALSE(g.f().sound.MusicPlaying);
   EXPECT_TRUE(g.dialogs.shown.empty());
 }
 
@@ -104,10 +104,10 @@ TEST(Music, SwitchingOffBeforeAnyGameOnlyChangesFlagsAndMark) {
   g.ClearRecords();
   g.f().N19Click();
   EXPECT_FALSE(g.f().N19.checked);
-  EXPECT_FALSE(g.f().MusicOn);
-  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_FALSE(g.f().sound.MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicPlaying);
   EXPECT_TRUE(g.music.calls.empty());
-  EXPECT_EQ(g.f().TrackNumber, 0);
+  EXPECT_EQ(g.f().sound.TrackNumber, 0);
 }
 
 TEST(Music, SwitchingOnOutsideAGamePlaysNothingUntilTheNextGame) {
@@ -117,8 +117,8 @@ TEST(Music, SwitchingOnOutsideAGamePlaysNothingUntilTheNextGame) {
   g.ClearRecords();
   g.f().N19Click();
   EXPECT_TRUE(g.f().N19.checked);
-  EXPECT_TRUE(g.f().MusicOn);
-  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_TRUE(g.f().sound.MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicPlaying);
   EXPECT_TRUE(g.music.calls.empty());
   GameStartsMusic(g.f());
   EXPECT_EQ(g.music.played, Names{"canon.mid"});
@@ -134,9 +134,9 @@ TEST(Music, SwitchingOnDuringAGameStartsTrackOne) {
   g.music.played.clear();
   g.f().N19Click();
   EXPECT_TRUE(g.f().N19.checked);
-  EXPECT_TRUE(g.f().MusicOn);
-  EXPECT_TRUE(g.f().MusicPlaying);
-  EXPECT_EQ(g.f().TrackNumber, 1);
+  EXPECT_TRUE(g.f().sound.MusicOn);
+  EXPECT_TRUE(g.f().sound.MusicPlaying);
+  EXPECT_EQ(g.f().sound.TrackNumber, 1);
   EXPECT_EQ(g.music.played, Names{"canon.mid"});
   g.music.Finish();
   EXPECT_EQ(g.music.played, (Names{"canon.mid", "gmanutcr.mid"}));
@@ -152,8 +152,8 @@ TEST(Music, MissingLaterTrackStopsTheMusicEachTimeItIsReached) {
   EXPECT_EQ(g.dialogs.Messages(), Names{MissingTrack(g, "gmarag.mid")});
   EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
-  EXPECT_FALSE(g.f().MusicOn);
-  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_FALSE(g.f().sound.MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicPlaying);
   EXPECT_TRUE(g.f().N19.checked);  // the mark stays
   EXPECT_EQ(g.music.played, (Names{"canon.mid", "gmanutcr.mid"}));
   g.music.Finish();  // nothing plays, nothing more is said
@@ -162,12 +162,12 @@ TEST(Music, MissingLaterTrackStopsTheMusicEachTimeItIsReached) {
   // Off and on again: track 1 plays, and the music stops again at track 3.
   g.f().N19Click();
   g.f().N19Click();
-  EXPECT_TRUE(g.f().MusicOn);
+  EXPECT_TRUE(g.f().sound.MusicOn);
   g.music.Finish();
   g.music.Finish();
   EXPECT_EQ(g.music.played, (Names{"canon.mid", "gmanutcr.mid", "canon.mid", "gmanutcr.mid"}));
   EXPECT_EQ(g.dialogs.Messages(), (Names{MissingTrack(g, "gmarag.mid"), MissingTrack(g, "gmarag.mid")}));
-  EXPECT_FALSE(g.f().MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicOn);
 }
 
 TEST(Music, MissingFirstTrackIsReportedAgainAtOnceWhenSwitchedOffAndOn) {
@@ -176,14 +176,14 @@ TEST(Music, MissingFirstTrackIsReportedAgainAtOnceWhenSwitchedOffAndOn) {
   g.Start();
   GameStartsMusic(g.f());
   EXPECT_EQ(g.dialogs.Messages(), Names{MissingTrack(g, "Canon.mid")});
-  EXPECT_FALSE(g.f().MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicOn);
   g.f().N19Click();
   g.f().N19Click();
   EXPECT_EQ(g.dialogs.Messages(), (Names{MissingTrack(g, "Canon.mid"), MissingTrack(g, "canon.mid")}));
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepCriticalStop, kBeepCriticalStop}));
   EXPECT_TRUE(g.music.played.empty());
-  EXPECT_FALSE(g.f().MusicOn);
-  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_FALSE(g.f().sound.MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicPlaying);
 }
 
 // A file there but unplayable (damaged, or refused by the sound device) is
@@ -199,10 +199,10 @@ TEST(Music, AnUnplayableTrackIsReportedOnceAndStopsTheCycle) {
   EXPECT_EQ(g.dialogs.Messages(), Names{MissingTrack(g, "gmanutcr.mid")});
   EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
-  EXPECT_FALSE(g.f().MusicOn);
-  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_FALSE(g.f().sound.MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicPlaying);
   EXPECT_TRUE(g.f().N19.checked);
-  EXPECT_EQ(g.f().TrackNumber, 2);
+  EXPECT_EQ(g.f().sound.TrackNumber, 2);
   EXPECT_TRUE(g.music.played.empty());
 
   // Off and on again, as after a missing track: track 1 plays and the box
@@ -227,8 +227,8 @@ TEST(Music, ATrackThatFailsForWantOfASoundFontSaysSo) {
   EXPECT_EQ(g.dialogs.Messages(), Names{kNoSoundFont});
   EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
-  EXPECT_FALSE(g.f().MusicOn);
-  EXPECT_FALSE(g.f().MusicPlaying);
+  EXPECT_FALSE(g.f().sound.MusicOn);
+  EXPECT_FALSE(g.f().sound.MusicPlaying);
   EXPECT_TRUE(g.f().N19.checked);
 
   // A missing track file is still told as such, before any play.
@@ -260,7 +260,7 @@ TEST(Sound, AnUnplayableEffectIsReportedOnceAndSoundGoesOff) {
   EXPECT_EQ(g.dialogs.Messages(), Names{MissingEffect(g, "Enter.wav")});
   EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
-  EXPECT_FALSE(g.f().SoundOn);
+  EXPECT_FALSE(g.f().sound.SoundOn);
   EXPECT_TRUE(g.f().N20.checked);
   g.f().N5Click();  // the next effect is skipped without a word
   EXPECT_TRUE(g.effects.played.empty());
@@ -284,7 +284,7 @@ TEST(Sound, OnlyAFailedEffectIsReportedAndTwoFailuresGiveOneBox) {
     g.effects.pending.assign(c.reports.begin(), c.reports.end());
     g.effects.Deliver();
     EXPECT_EQ(g.dialogs.shown.size(), c.boxes);
-    EXPECT_EQ(g.f().SoundOn, c.boxes == 0);
+    EXPECT_EQ(g.f().sound.SoundOn, c.boxes == 0);
   }
 }
 
@@ -295,14 +295,14 @@ TEST(Sound, SwitchFollowsTheMarkAndLetsAnEffectFinish) {
   g.effects.calls.clear();
   g.f().N20Click();
   EXPECT_FALSE(g.f().N20.checked);
-  EXPECT_FALSE(g.f().SoundOn);
+  EXPECT_FALSE(g.f().sound.SoundOn);
   EXPECT_TRUE(g.effects.calls.empty());
   EXPECT_TRUE(g.effects.playing);
   g.f().N5Click();
   EXPECT_EQ(g.effects.played, Names{"Enter.wav"});
   g.f().N20Click();
   EXPECT_TRUE(g.f().N20.checked);
-  EXPECT_TRUE(g.f().SoundOn);
+  EXPECT_TRUE(g.f().sound.SoundOn);
   g.f().N5Click();
   EXPECT_EQ(g.effects.played, (Names{"Enter.wav", "AblBla.wav"}));
 }
@@ -318,18 +318,18 @@ TEST(Sound, MissingEffectIsReportedOnceUntilSoundIsSwitchedOnAgain) {
   EXPECT_EQ(g.dialogs.Messages(), Names{MissingEffect(g, "AblBla.wav")});
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_TRUE(g.effects.played.empty());
-  EXPECT_FALSE(g.f().SoundOn);
+  EXPECT_FALSE(g.f().sound.SoundOn);
   EXPECT_TRUE(g.f().N20.checked);  // the mark stays
 
   g.f().N20Click();  // removes the mark; sound stays off
   EXPECT_FALSE(g.f().N20.checked);
-  EXPECT_FALSE(g.f().SoundOn);
+  EXPECT_FALSE(g.f().sound.SoundOn);
   g.f().N20Click();  // sound on: the next effect tests its file again
-  EXPECT_TRUE(g.f().SoundOn);
+  EXPECT_TRUE(g.f().sound.SoundOn);
   g.f().N24Click();  // slow mode on: AblBla.wav
   EXPECT_EQ(g.dialogs.Messages(), (Names{MissingEffect(g, "AblBla.wav"), MissingEffect(g, "AblBla.wav")}));
   EXPECT_TRUE(g.f().SlowProgram);  // the switch itself went through
-  EXPECT_FALSE(g.f().SoundOn);
+  EXPECT_FALSE(g.f().sound.SoundOn);
 }
 
 TEST(About, PlaysItsSoundThenOpensTheBox) {
@@ -348,14 +348,14 @@ TEST(About, PlaysItsSoundThenOpensTheBox) {
 TEST(About, OpensDuringAGameWithTheClockRunning) {
   Game g;
   g.Start();
-  g.f().Playing = true;
+  SetBoard(g.f(), &Board::playing, true);
   g.timer.enabled = true;
   g.ClearRecords();
   g.f().N5Click();
   ASSERT_EQ(g.dialogs.shown.size(), 1u);
   EXPECT_EQ(g.dialogs.shown[0].what, ShownBox::About);
   EXPECT_TRUE(g.timer.enabled);
-  EXPECT_TRUE(g.f().Playing);
+  EXPECT_TRUE(g.f().Playing());
 }
 
 TEST(About, OpensWithTheSoundFileMissingAfterOneMessage) {

@@ -180,7 +180,7 @@ TEST(Settings, CancelChangesNothing) {
 TEST(Settings, DuringAGameLengthMinimumAndSlownessStay) {
   Game g;
   g.Start();
-  g.f().Playing = true;
+  SetBoard(g.f(), &Board::playing, true);
   const std::string n4 = g.f().N4.caption, n3 = g.f().N3.caption, n24 = g.f().N24.caption;
   g.ClearRecords();
   g.dialogs.Type("30");
@@ -236,7 +236,7 @@ TEST(Settings, PlayerExperienceFollowsTheMarkAlsoDuringAGame) {
   Game g;
   g.Start();
   ASSERT_TRUE(g.f().N21.checked);
-  g.f().Playing = true;
+  SetBoard(g.f(), &Board::playing, true);
   g.ClearRecords();
   g.f().N21Click();
   EXPECT_FALSE(g.f().N21.checked);

@@ -101,7 +101,7 @@ class Soak {
     g_.Start(&ops_);
     Check();
     while (games_ < games && !::testing::Test::HasFailure()) {
-      const bool wasPlaying = g_.f().Playing;
+      const bool wasPlaying = g_.f().Playing();
       g_.ClearRecords();
       ops_.calls.clear();
       try {
@@ -109,7 +109,7 @@ class Soak {
       } catch (const std::exception& e) {
         ADD_FAILURE() << "step " << steps_ << " threw: " << e.what();
       }
-      if (wasPlaying && !g_.f().Playing) ++games_;
+      if (wasPlaying && !g_.f().Playing()) ++games_;
       ++steps_;
       Check();
     }
@@ -284,7 +284,7 @@ class Soak {
   bool Tick() {
     if (!g_.timer.enabled) return false;
     g_.Tick();
-    if (f().Playing) {
+    if (f().Playing()) {
       // A game still running is within its time.
       EXPECT_LT(static_cast<int64_t>((f().NowTick - f().StartTick) / 60000), f().GameMinutes);
     }
@@ -294,7 +294,7 @@ class Soak {
   // ---- the steps ----
 
   void Step() {
-    if (f().Playing) {
+    if (f().Playing()) {
       PlayingStep();
     } else {
       IdleStep();
@@ -354,11 +354,11 @@ class Soak {
     if (r < 22) {
       Choose();
     } else if (r < 50) {
-      if (f().WordNumber == 0 || rng_.Chance(20)) Choose();
+      if (f().WordNumber() == 0 || rng_.Chance(20)) Choose();
       f().N8Click();  // leaves the choosing
       gameStart_ = g_.ticks.now;
       f().N2Click();
-      if (f().Playing) gameNumber_ = f().WordNumber;
+      if (f().Playing()) gameNumber_ = f().WordNumber();
     } else if (r < 60) {
       if (rng_.Chance(20)) f().N21Click();
       if (rng_.Chance(15)) f().N22Click();
@@ -479,7 +479,7 @@ class Soak {
   void EditProgramList() {
     f().N8Click();
     f().N17Click();
-    if (f().ListMode != ListMode::Editing) return;
+    if (f().ListMode() != Mode::Editing) return;
     editedNumber_ = 1 + Below(static_cast<int>(refs_.size()));
     ClickProgList(editedNumber_ - 1);
   }
@@ -508,7 +508,7 @@ class Soak {
     const std::string bytes = g_.dir.Read(c.file);
     // The awards step writes the last game's files; no word chosen since
     // (WordNumber 0) leaves them the game's.
-    const int number = f().WordNumber != 0 || !inAwards_ ? f().WordNumber : gameNumber_;
+    const int number = f().WordNumber() != 0 || !inAwards_ ? f().WordNumber() : gameNumber_;
     if (const int n = NumberOf(c.file, "LWU"); n > 0) {
       EXPECT_EQ(n, number);
       ASSERT_LE(n, static_cast<int>(refs_.size()));
@@ -563,7 +563,7 @@ class Soak {
     for (const Ref& r : refs_) words.push_back(r.word);
     ASSERT_TRUE(files.count("ListWord.txt"));
     ASSERT_EQ(Entries(load("ListWord.txt", false)), words) << "step " << steps_;
-    if (form.Choosing || form.ListMode != ListMode::None) {
+    if (form.Choosing() || form.ListMode() != Mode::None) {
       EXPECT_EQ(Entries(form.ListProg.items), words) << Trail();
     }
     // Each word's own files, and nothing else.
@@ -594,16 +594,16 @@ class Soak {
     EXPECT_EQ(Serialize(load("Library.txt", true)), Serialize(form.ListMyWord.items));
     EXPECT_EQ(files.at("Library.txt"), Serialize(form.ListMyWord.items));
     // Counts shown are the lists' sizes.
-    if (form.Playing || !form.Label3.caption.empty()) {
+    if (form.Playing() || !form.Label3.caption.empty()) {
       EXPECT_EQ(form.Label3.caption, TForm1::WordCountCaption(form.ListUser));
     }
     if (form.Label2.visible && !form.Label2.caption.empty()) {
       EXPECT_EQ(form.Label2.caption, TForm1::WordCountCaption(form.ListProg));
     }
     // The clock never runs ahead, and the game's controls follow the game.
-    EXPECT_EQ(g_.timer.enabled, form.Playing);
-    EXPECT_EQ(form.Edit1.enabled, form.Playing);
-    if (form.Playing) {
+    EXPECT_EQ(g_.timer.enabled, form.Playing());
+    EXPECT_EQ(form.Edit1.enabled, form.Playing());
+    if (form.Playing()) {
       // In unsigned differences: the counter may wrap during the soak.
       const uint32_t sinceStart = g_.ticks.now - gameStart_;
       EXPECT_LE(static_cast<uint32_t>(form.StartTick - gameStart_), sinceStart);

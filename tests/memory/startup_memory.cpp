@@ -138,7 +138,7 @@ int main() {
       break;
     }
   }
-  if (form.WordNumber != 1 || form.ListProg.items.Count() != 1) {
+  if (form.WordNumber() != 1 || form.ListProg.items.Count() != 1) {
     std::printf("FAILED: the reference list did not load beside the dictionary\n");
     ++failures;
   }

@@ -123,18 +123,18 @@ TEST_F(KeyboardTest, F9GivesTheKeyboardToTheReferenceListAndDownChoosesTheFirstW
   dir.WriteWords("ListWord.txt", {"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО", "КОНСТИТУЦИЯ"});
   MainWindow& w = Open();
   QTest::keyClick(&w, Qt::Key_F9);
-  ASSERT_TRUE(form->Choosing);
+  ASSERT_TRUE(form->Choosing());
   EXPECT_TRUE(w.listProg()->hasFocus());
   QTest::keyClick(w.listProg(), Qt::Key_Down);
-  EXPECT_EQ(form->WordNumber, 1);
+  EXPECT_EQ(form->WordNumber(), 1);
   QTest::keyClick(w.listProg(), Qt::Key_Down);
-  EXPECT_EQ(form->WordNumber, 2);
+  EXPECT_EQ(form->WordNumber(), 2);
   EXPECT_EQ(U(form->Label1.caption), "ЭЛЕКТРИЧЕСТВО");
   // Again: the list is read anew and the keyboard starts at its top.
   QTest::keyClick(&w, Qt::Key_F9);
-  EXPECT_EQ(form->WordNumber, 0);
+  EXPECT_EQ(form->WordNumber(), 0);
   QTest::keyClick(w.listProg(), Qt::Key_Down);
-  EXPECT_EQ(form->WordNumber, 1);
+  EXPECT_EQ(form->WordNumber(), 1);
 }
 
 // Enter on an item of the menu bar itself ("?") runs that item: the window's
@@ -161,12 +161,12 @@ TEST_F(KeyboardTest, SpaceOnTheReferenceListChoosesTheWord) {
   QTest::keyClick(&w, Qt::Key_F9);
   ASSERT_TRUE(w.listProg()->hasFocus());
   QTest::keyClick(w.listProg(), Qt::Key_Space);
-  EXPECT_EQ(form->WordNumber, 1);
+  EXPECT_EQ(form->WordNumber(), 1);
   EXPECT_EQ(U(form->Label1.caption), "ПАРОХОД");
   EXPECT_EQ(Count("ListProgClick"), 1);
   QTest::keyClick(w.listProg(), Qt::Key_Down);
   QTest::keyClick(w.listProg(), Qt::Key_Space);
-  EXPECT_EQ(form->WordNumber, 2);
+  EXPECT_EQ(form->WordNumber(), 2);
   EXPECT_EQ(U(form->Label1.caption), "ЭЛЕКТРИЧЕСТВО");
   EXPECT_EQ(Count("ListProgClick"), 3);
   EXPECT_TRUE(w.listProg()->selectionModel()->isSelected(w.listProg()->model()->index(1, 0)));
@@ -311,11 +311,11 @@ TEST_F(KeyboardTest, TheWordBoxTellsTheReferenceWordInAGame) {
   form->Label1.caption = C("ПАРОХОД");
   w.Refresh();
   EXPECT_EQ(box->text(QAccessible::Description), QString());
-  form->Playing = true;
+  SetBoard(*form, &Board::playing, true);
   w.Refresh();
   EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Ваше слово"));
   EXPECT_EQ(box->text(QAccessible::Description), QStringLiteral("Слово-Эталон: ПАРОХОД"));
-  form->Playing = false;
+  SetBoard(*form, &Board::playing, false);
   w.Refresh();
   EXPECT_EQ(box->text(QAccessible::Description), QString());
 }

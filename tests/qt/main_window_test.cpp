@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, HandlersChangeOfEdit1TextIsShown) {
 TEST_F(MainWindowTest, AWordWithALetterTheCodePageLacksIsRefusedWithThatLetter) {
   MainWindow& w = Open();
   dialogs.SetBeeper(&beeper);
-  form->Playing = true;
+  SetBoard(*form, &Board::playing, true);
   form->Edit1.enabled = true;
   form->BitBtn1.visible = true;
   form->BitBtn1.enabled = true;
@@ -415,7 +415,7 @@ TEST_F(MainWindowTest, ListProgsHighlightStaysOnTheChosenWord) {
   qt::ListBoxView* v = w.listProg();
   auto rowCentre = [&](int row) { return v->visualRect(v->model()->index(row, 0)).center(); };
   QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, rowCentre(1));
-  ASSERT_EQ(form->WordNumber, 2);
+  ASSERT_EQ(form->WordNumber(), 2);
   auto highlighted = [&] {
     const QModelIndexList rows = v->selectionModel()->selectedRows();
     return rows.size() == 1 ? rows[0].row() : -1;
@@ -436,7 +436,7 @@ TEST_F(MainWindowTest, ListProgsHighlightStaysOnTheChosenWord) {
     EXPECT_EQ(v->currentIndex().row(), 1) << "click " << i;
   }
   EXPECT_EQ(Count("ListProgClick"), 1);  // the Ctrl+click on the chosen word chooses it again
-  EXPECT_EQ(form->WordNumber, 2);
+  EXPECT_EQ(form->WordNumber(), 2);
 }
 
 // Cancel of the deletion question leaves the word highlighted; a deleted
@@ -572,7 +572,7 @@ TEST_F(MainWindowTest, BoxesSeeTheWindowAsTheHandlerLeftIt) {
   dir.WriteWords("LWP1.txt", {"Ход"});
   dir.WriteWords("LWU1.txt", {"Пар"});
   MainWindow& w = Open();
-  form->MusicOn = false;  // the folder has no music: no box about it
+  form->sound.MusicOn = false;  // the folder has no music: no box about it
   form->N14Click();
   w.Refresh();
   ASSERT_TRUE(w.listProg()->isVisible());
@@ -585,7 +585,7 @@ TEST_F(MainWindowTest, BoxesSeeTheWindowAsTheHandlerLeftIt) {
   form->ListProg.itemIndex = 0;
   form->ListProgClick();
   QTest::keyClick(&w, Qt::Key_F4);
-  EXPECT_TRUE(form->Playing);
+  EXPECT_TRUE(form->Playing());
   EXPECT_FALSE(listShown);
   EXPECT_TRUE(clockShown);
 }
@@ -665,7 +665,7 @@ TEST_F(MainWindowTest, AThrowingHandlerIsToldAndTheGameGoesOn) {
   }
   // The next command runs as ever.
   w.Run("N14Click", [this] { form->N14Click(); });
-  EXPECT_TRUE(form->Choosing);
+  EXPECT_TRUE(form->Choosing());
   EXPECT_EQ(form->ListProg.items.Count(), 1);
 }
 

@@ -9,12 +9,23 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/form1.h"
 #include "platform/platform.h"
 
 namespace furba::test {
+
+// Sets one field of the board through Become, as the game's commands do:
+//   SetBoard(f, &Board::playing, true);
+template <typename T>
+void SetBoard(TForm1& f, T Board::*field, std::type_identity_t<T> value) {
+  Board next = f.board();
+  next.*field = std::move(value);
+  f.Become(std::move(next));
+}
 
 // One box the game showed, in UTF-8 for readable test failures.
 struct ShownBox {
