@@ -73,17 +73,10 @@ void TForm1::FormCreate() {
     StartRefused = true;
     return;
   }
-  Become(Board{});
-  SlowProgram = false;
+  // The board, the settings and the sound switches start from the defaults
+  // given where they are declared: one TForm1 a run, and FormCreate once.
   Edit1.enabled = false;
   BitBtn1.enabled = false;
-  MinLetters = 0;
-  GameMinutes = 15;
-  AutoExtend = false;
-  UseExperience = true;
-  sound.SoundOn = true;
-  sound.MusicPlaying = false;
-  sound.MusicOn = true;
   ReportDataFolder();
   Last(PlayEffect(SoundOf("Enter.wav")));
   LibraryPath = PathOf("Library.txt");

@@ -142,7 +142,6 @@ class TForm1 : public BoardKeeper {
   // True when the password was right and the board still stands after its
   // box; otherwise the command behind it stops (its boxes have told why).
   [[nodiscard]] bool PasswordCheck();
-  bool EditWordFile(const std::string& path, const std::string& caption);
   bool EditDictionary(const std::string& path);
   void N22Click();  // АвтоДополнение Словаря Программы
   void N23Click();  // Словарь Программы

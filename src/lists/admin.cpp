@@ -329,11 +329,6 @@ void TForm1::EditBranch() {
   });
 }
 
-bool TForm1::EditWordFile(const std::string& path, const std::string& caption) {
-  DlgListWord.Caption = caption;
-  return DlgListWord.Edit(path, [this](WordList& list, const std::string& p) { return SaveEdited(list, p); });
-}
-
 // ---- the edit password ----
 
 bool TForm1::PasswordCheck() {

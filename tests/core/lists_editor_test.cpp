@@ -22,6 +22,38 @@ void ClickEntry(WordEditor& e, const std::string& entry) {
   e.ListBox1Click();
 }
 
+// The game's own way to a word's program list: the edit password, then a click
+// on the word in the editing mode. `words` become the reference list, so that
+// word n's list is "LWP<n>.txt" and its editor's caption is word n.
+void EnterEditing(Game& g, TForm1& f, const std::vector<std::string>& words) {
+  g.dir.WriteWords("ListWord.txt", words);
+  g.dialogs.Type("kolbex");
+  f.N17Click();
+  ASSERT_EQ(f.ListMode(), Mode::Editing);
+}
+
+// Clicks word n in the editing mode: true when its editor closed with OK and
+// the save went through (no error box came).
+bool EditWord(Game& g, TForm1& f, int n) {
+  const size_t before = g.dialogs.shown.size();
+  const auto editor = g.dialogs.editor;
+  bool ok = false;
+  g.dialogs.editor = [&](WordEditor& e) { return ok = editor ? editor(e) : true; };
+  f.ListProg.itemIndex = n - 1;
+  f.ListProgClick();
+  g.dialogs.editor = editor;
+  for (size_t i = before; i < g.dialogs.shown.size(); ++i) {
+    if (g.dialogs.shown[i].what == ShownBox::Message && g.dialogs.shown[i].kind == BoxKind::Error) return false;
+  }
+  return ok;
+}
+
+// The program list of КОТОФЕЙ, word 1, in the game's editor.
+bool EditKotofei(Game& g, TForm1& f) {
+  EnterEditing(g, f, {"КОТОФЕЙ"});
+  return EditWord(g, f, 1);
+}
+
 TEST(WordEditor, ChangeAndDeleteRules) {
   struct Case {
     const char* name;
@@ -160,6 +192,7 @@ TEST(WordEditor, AddRules) {
     Game g;
     g.dir.WriteWords("LWP1.txt", {"кот", "Дом"});
     TForm1& f = g.Start();
+    EnterEditing(g, f, {"КОТОФЕЙ"});
     g.ClearRecords();
     std::string trace, count;
     g.dialogs.editor = [&](WordEditor& e) {
@@ -170,7 +203,7 @@ TEST(WordEditor, AddRules) {
       count = U(e.Label1.caption);
       return true;
     };
-    EXPECT_TRUE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ"))) << c.input.text;
+    EXPECT_TRUE(EditWord(g, f, 1)) << c.input.text;
     EXPECT_EQ(trace, "<Новое Слово|Введите Слово :|> ") << c.input.text;
     EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), c.after) << c.input.text;
     EXPECT_EQ(count, "Кол-во Слов = " + std::to_string(c.after.size())) << c.input.text;
@@ -189,9 +222,10 @@ TEST(WordEditor, OpensSortedWithCountAndCaption) {
     count = U(e.Label1.caption);
     return false;
   };
+  EnterEditing(g, f, {"ПАРОХОД", "САМОЛЕТ", "АВТОМОБИЛЬ"});
   g.ClearRecords();
   Trace t(g);
-  EXPECT_FALSE(f.EditWordFile(g.dir / "LWP3.txt", C("АВТОМОБИЛЬ")));
+  EXPECT_FALSE(EditWord(g, f, 3));
   EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} ");
   EXPECT_EQ(shown, (std::vector<std::string>{" Аист", "Ель", "ёж", "яма"}));
   EXPECT_EQ(count, "Кол-во Слов = 4");
@@ -211,14 +245,14 @@ TEST(WordEditor, CancelDropsTheChangesAndTheNextOpeningReloads) {
     e.ListBox1.items.Delete(0);
     return false;
   };
-  EXPECT_FALSE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ")));
+  EXPECT_FALSE(EditKotofei(g, f));
   EXPECT_EQ(g.dir.Read("LWP1.txt"), before);
   std::vector<std::string> shown;
   g.dialogs.editor = [&](WordEditor& e) {
     shown = Game::Items(e.ListBox1);
     return false;
   };
-  f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ"));
+  EXPECT_FALSE(EditWord(g, f, 1));
   EXPECT_EQ(shown, (std::vector<std::string>{"Дом", "кот"}));
 }
 
@@ -226,7 +260,7 @@ TEST(WordEditor, OkWritesTheWholeListSorted) {
   Game g;
   g.dir.Write("LWP1.txt", C("кот\nДом"));  // LF only, no last line end
   TForm1& f = g.Start();
-  EXPECT_TRUE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ")));
+  EXPECT_TRUE(EditKotofei(g, f));
   EXPECT_EQ(g.dir.Read("LWP1.txt"), C("Дом\r\nкот\r\n"));
 }
 
@@ -238,7 +272,8 @@ TEST(WordEditor, OkOnAMissingFileCreatesAnEmptyOne) {
     count = U(e.Label1.caption);
     return true;
   };
-  EXPECT_TRUE(f.EditWordFile(g.dir / "LWP7.txt", C("КОТОФЕЙ")));
+  EnterEditing(g, f, {"А", "Б", "В", "Г", "Д", "Е", "КОТОФЕЙ"});
+  EXPECT_TRUE(EditWord(g, f, 7));
   EXPECT_EQ(count, "Кол-во Слов = 0");
   ASSERT_TRUE(g.dir.Exists("LWP7.txt"));
   EXPECT_EQ(g.dir.Read("LWP7.txt"), "");
@@ -253,10 +288,11 @@ TEST(WordEditor, FailedSaveAnswersFalseAndKeepsTheFile) {
     e.BitBtn1Click();
     return true;
   };
+  EnterEditing(g, f, {"КОТОФЕЙ"});
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
   g.ClearRecords();
   Trace t(g);
-  EXPECT_FALSE(f.EditWordFile(g.dir / "LWP1.txt", C("КОТОФЕЙ")));
+  EXPECT_FALSE(EditWord(g, f, 1));
   ::chmod(g.dir.path().c_str(), 0755);
   EXPECT_EQ(t.str(),
             "{КОТОФЕЙ} <Новое Слово|Введите Слово :|> 16 [" + SaveFailed(g.dir / "LWP1.txt", kNoWriteRight) + "] ");
