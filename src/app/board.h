@@ -110,8 +110,8 @@ class BoardKeeper {
     return got;
   }
   // A question: its answer, or nothing when the board changed while it waited.
-  [[nodiscard]] std::optional<BoxAnswer> Ask(BoxKind kind, const std::string& text,
-                                             BoxButtons buttons = BoxButtons::Ok, Watch watch = Watch::Board) {
+  [[nodiscard]] std::optional<BoxAnswer> Ask(BoxKind kind, const std::string& text, BoxButtons buttons = BoxButtons::Ok,
+                                             Watch watch = Watch::Board) {
     return Awaited([&] { return Box(kind, text, buttons); }, watch);
   }
   // A message with an OK button: true when the board still stands after it.

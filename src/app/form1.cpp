@@ -22,6 +22,7 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
       sound(*this, ProgramDir, platform.effects, platform.music, N19, N20),
       DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps, &store_.versions()),
       DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps, &store_.versions()),
+      saves(*this, store_),
       platform_(platform),
       passwords_({}, fileOps) {
   ProgramDir = platform.programDir;
@@ -65,7 +66,6 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
   N16.caption = W("Удалить Слово-Эталон");
   N17.caption = W("Редактировать Список для данного Слова-Эталона");
   N5.caption = "?";
-
 }
 
 void TForm1::FormCreate() {
@@ -92,7 +92,7 @@ void TForm1::FormCreate() {
   // A file that is there but cannot be read is told, one box each; its list
   // stays empty and is never saved over it.
   const std::string listPath = PathOf("ListWord.txt");
-  if (const FileResult r = LoadList(ListProg.items, listPath); !r) {
+  if (const FileResult r = saves.LoadList(ListProg.items, listPath); !r) {
     Last(ReportReadFailure(listPath, r.error));
   } else if (ListProg.items.Count() > 0) {
     const std::string first = Trimmed(ListProg.items.View(0));
@@ -125,14 +125,14 @@ bool TForm1::TakeDataFolder() {
     case FolderLock::State::kBusy:
       Beep(kBeepCriticalStop);
       Last(Tell(BoxKind::Error, W("Фурба уже играет в папке ") + PathToCp1251(DataDir) +
-                              W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта.")));
+                                    W(" ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже открыта.")));
       return false;
     case FolderLock::State::kNone:
       break;
   }
   Last(ReportError(W("Не удалось запереть папку ") + PathToCp1251(DataDir) + " (" + ReadReasonText(store_.lockError()) +
-              W("), так что вторую Фурбу в этой папке никто не остановит. Играть можно, только не "
-                "запускайте в ней вторую Фурбу.")));
+                   W("), так что вторую Фурбу в этой папке никто не остановит. Играть можно, только не "
+                     "запускайте в ней вторую Фурбу.")));
   return true;
 }
 
@@ -151,11 +151,12 @@ void TForm1::FollowDataFolder() {
   LibraryPath = PathOf(kDictionaryName);
   passwords_.SetProgramDir(DataDir);
   Beep(kBeepAsterisk);
-  Last(Tell(BoxKind::Information, W("Папку с вашими файлами ") + PathToCp1251(from) +
-                                W(" переименовали или перенесли, пока шла Фурба. Игра продолжается в ней, там, где "
-                                  "она теперь: ") +
-                                PathToCp1251(DataDir) +
-                                W(". Фурба, запущенная по старому пути, заведет себе новую папку, без ваших слов.")));
+  Last(Tell(BoxKind::Information,
+            W("Папку с вашими файлами ") + PathToCp1251(from) +
+                W(" переименовали или перенесли, пока шла Фурба. Игра продолжается в ней, там, где "
+                  "она теперь: ") +
+                PathToCp1251(DataDir) +
+                W(". Фурба, запущенная по старому пути, заведет себе новую папку, без ваших слов.")));
 }
 
 void TForm1::ReportDataFolder() {
@@ -171,11 +172,12 @@ void TForm1::ReportDataFolder() {
   } else if (f.problem == Problem::Foreign) {
     const passwd* pw = ::getpwuid(f.owner);
     const std::string owner = pw != nullptr ? PathToCp1251(pw->pw_name) : std::to_string(f.owner);
-    Last(Tell(BoxKind::Error, W("Папку для ваших файлов ") + PathToCp1251(f.wanted) + W(" создала учетная запись ") + owner +
-                            W(", или в нее может писать кто-то кроме вас, так что Фурба ее не трогает: ") +
-                            W("чужие файлы и ссылки в ней могли бы стереть ваши слова.") + nothingSaved +
-                            W(" Переименуйте или удалите эту папку (или задайте XDG_DATA_HOME в своей папке), и "
-                              "Фурба при следующем запуске заведет свою.")));
+    Last(Tell(BoxKind::Error, W("Папку для ваших файлов ") + PathToCp1251(f.wanted) + W(" создала учетная запись ") +
+                                  owner +
+                                  W(", или в нее может писать кто-то кроме вас, так что Фурба ее не трогает: ") +
+                                  W("чужие файлы и ссылки в ней могли бы стереть ваши слова.") + nothingSaved +
+                                  W(" Переименуйте или удалите эту папку (или задайте XDG_DATA_HOME в своей папке), и "
+                                    "Фурба при следующем запуске заведет свою.")));
   } else if (f.problem == Problem::NoHome) {
     Last(Tell(BoxKind::Error, W("Папка программы ") + PathToCp1251(f.dir) +
                                   W(" закрыта для записи, а папку для ваших файлов не найти: не задана "
@@ -186,107 +188,6 @@ void TForm1::ReportDataFolder() {
                                   W(" закрыта для записи, а папку для ваших файлов ") + PathToCp1251(f.wanted) +
                                   W(" создать не удалось (") + ReasonText(f.error) + ")." + nothingSaved));
   }
-}
-
-std::string TForm1::SavesRefusal(const std::string& path) const {
-  const Store::Hold hold = store_.WriteHold(path);
-  if (hold == Store::Hold::None) return {};
-  const std::string what = path.empty() ? W("Список") : W("Файл ") + PathToCp1251(path);
-  if (hold == Store::Hold::NoFolder) {
-    return what + W(" не записан: в этой игре ничего не сохраняется, папка для ваших файлов недоступна.");
-  }
-  return what + W(" не записан: ") + WordFilesHeldText();
-}
-
-std::string TForm1::WordFilesHeldText() const {
-  return W("прошлое удаление Слова-Эталона не доведено до конца, и пока неизвестно, какой файл LWP и LWU какому "
-           "слову принадлежит, Программа их не читает и не пишет. Ваши слова остались в окне. Наведите порядок в "
-           "файлах LWP и LWU вручную и сотрите файл ") +
-         PathToCp1251(PathOf(kRenumberJournal)) +
-         W(" (или перезапустите Игру: она доведет удаление до конца, если "
-           "Список Слов-Эталонов - тот, что был до него или после).");
-}
-
-bool TForm1::SavesRefused(const std::string& path) {
-  const std::string why = SavesRefusal(path);
-  if (why.empty()) return false;
-  Last(ReportError(why));
-  return true;
-}
-
-FileResult TForm1::LoadList(WordList& list, const std::string& path) { return store_.Load(list, path); }
-
-bool TForm1::MayWriteOver(const std::string& path, SaveOf of, BusyCursor* busy) {
-  return WriteOver(path, of, busy) == Over::Go;
-}
-
-TForm1::Over TForm1::WriteOver(const std::string& path, SaveOf of, BusyCursor* busy) {
-  std::string digest;
-  FileVersions::Now now = store_.versions().Compare(path, store_.ops(), &digest);
-  // A file this account may no longer write is refused by the save itself,
-  // with its reason; one it may write but not read is not written blind.
-  if (now == FileVersions::Now::Unreadable) {
-    now = ::faccessat(AT_FDCWD, ResolveCase(path).c_str(), W_OK, AT_EACCESS) == 0 ? FileVersions::Now::Unread
-                                                                                  : FileVersions::Now::Same;
-  }
-  if (now == FileVersions::Now::Unread) {
-    if (busy) busy->Done();
-    Last(ReportError(W("Файл ") + PathToCp1251(path) +
-                     W(" Программа так и НЕ смогла прочитать, поэтому записывать его НЕ будет, а то пропадут "
-                       "все слова, что в нем есть ! Файл остался как был.")));
-    return Over::Refused;
-  }
-  if (now != FileVersions::Now::Changed) return Over::Go;
-  // Another program's words: the player decides, and keeping the file is the
-  // answer that loses nothing. The box lifts the hourglass while it waits, and
-  // a long operation goes on under it after OK.
-  Beep(kBeepQuestion);
-  const std::string question =
-      W("Файл ") + PathToCp1251(path) +
-      W(" изменила другая программа после того, как игра его прочитала. Записать поверх него Ваши слова ?");
-  const std::optional<BoxAnswer> answer = Ask(BoxKind::Confirmation, question, BoxButtons::OkCancelDefaultCancel,
-                                              of == SaveOf::Editor ? Watch::Nothing : Watch::Board);
-  // A board that changed meanwhile is not the one the list was saved for.
-  if (!answer) return Over::Refused;
-  if (*answer != BoxAnswer::Ok) return Over::Kept;
-  // The player has seen this version and chose to write over it.
-  store_.versions().Seen(path, digest);
-  return Over::Go;
-}
-
-WordEditor::Saved TForm1::SaveEdited(WordList& list, const std::string& path, SaveOf of) {
-  switch (SaveListAs(list, path, of, nullptr)) {
-    case Over::Go:
-      return WordEditor::Saved::Yes;
-    case Over::Kept:
-      return WordEditor::Saved::Kept;
-    case Over::Refused:
-      break;
-  }
-  return WordEditor::Saved::Failed;
-}
-
-bool TForm1::SaveList(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy) {
-  return SaveListAs(list, path, of, busy) == Over::Go;
-}
-
-TForm1::Over TForm1::SaveListAs(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy) {
-  if (std::string why = SavesRefusal(path); !why.empty()) {
-    if (busy) busy->Done();
-    Last(ReportError(why));
-    return Over::Refused;
-  }
-  if (const Over over = WriteOver(path, of, busy); over != Over::Go) return over;
-  std::string digest;
-  if (const FileResult r = SaveFileAtomic(WordFileBytes(list), path, store_.ops(), FileAccess::Plain, &digest); !r) {
-    if (busy) busy->Done();
-    Last(ReportError(W("Не удалось записать файл ") + PathToCp1251(path) + " (" + ReasonAt(path, r.error) +
-                     W("). Прежнее содержимое файла не тронуто.")));
-    return Over::Refused;
-  }
-  store_.versions().Wrote(path, std::move(digest));
-  list.source = ListSource{path, ListSource::Read::Whole, StampOf(path), 0};
-  return Over::Go;
 }
 
 void TForm1::ShowSettingCaptions() {

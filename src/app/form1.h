@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/board.h"
+#include "app/saves.h"
 #include "game/wordindex.h"
 #include "lists/editor.h"
 #include "lists/password.h"
@@ -60,7 +61,6 @@ class TForm1 : public BoardKeeper {
   int32_t GameMinutes = 15;
   uint32_t StartTick = 0;
   uint32_t NowTick = 0;
-
 
   // ---- values of the whole program run ----
   std::string ProgramDir;   // the executable's folder, ending in '/'; sounds and music
@@ -147,43 +147,27 @@ class TForm1 : public BoardKeeper {
   void N23Click();  // Словарь Программы
 
   // ---- settings, music and sound, About (src/settings) ----
-  void N4Click();   // Время Игры
+  void N4Click();  // Время Игры
   // What N4 and N3 share: asks for a number and hands its magnitude to `set`.
   void AskSetting(const std::string& caption, const std::string& prompt, int32_t current,
                   const std::function<void(int64_t magnitude)>& set);
-  void N3Click();   // Мин.кол-во букв
-  void N24Click();  // Тупость Программы
-  void N21Click();  // Использовать опыт Пользователя
+  void N3Click();                        // Мин.кол-во букв
+  void N24Click();                       // Тупость Программы
+  void N21Click();                       // Использовать опыт Пользователя
   void N19Click() { sound.N19Click(); }  // Музыка
   void N20Click() { sound.N20Click(); }  // Звук
   void MP1Notify(NotifyResult result) { sound.MP1Notify(result); }
   void MP2Notify(NotifyResult result) { sound.MP2Notify(result); }
   void N5Click();  // ?
 
-
   // The data folder was renamed or moved while the game ran: the game goes on
   // in it where it is now (it holds it open), and says so once. The window
   // layer calls it before every command it runs.
   void FollowDataFolder();
 
-  // The reports below only report (a beep and an error box); like every box
-  // they wait for the player under the normal cursor (Box).
-  //
-  // Whose list a save writes: a list of the board (the player's list, the
-  // reference list) goes on after a question only while the board is still
-  // the one it was asked for; an editor's list is the editor's own.
-  enum class SaveOf { Board, Editor };
-  // Saves a list; on failure beeps, shows an error box naming the file and the
-  // reason, and returns false: the caller stops there. A file is never saved
-  // over when its last read failed, nor, unless the player says so, when its
-  // bytes are not the version this run last read or wrote there
-  // (MayWriteOver). `busy`, if given, ends before any box.
-  bool SaveList(WordList& list, const std::string& path, SaveOf of = SaveOf::Board, BusyCursor* busy = nullptr);
-  // Whether the file may be written over: false after its box when its last
-  // read failed (or it cannot be read now), and false when another program
-  // changed its bytes and the player keeps the file. OK to the question makes
-  // the file now the version this run knows at that path.
-  bool MayWriteOver(const std::string& path, SaveOf of = SaveOf::Board, BusyCursor* busy = nullptr);
+  // Reading and saving the word files, with every save's guards.
+  using SaveOf = Saves::Of;
+  Saves saves;
   // The versions of the word files this run last read or wrote.
   FileVersions& versions() { return store_.versions(); }
   Store& store() { return store_; }
@@ -194,9 +178,6 @@ class TForm1 : public BoardKeeper {
   // unknown, so nothing is ever read from the working folder.
   std::string PathOf(const std::string& name) const { return DataDir.empty() ? "" : DataDir + name; }
   std::string SoundOf(const std::string& name) const { return sound.SoundOf(name); }
-  // True, after a beep and a box, when this run saves nothing: the data folder
-  // could not be found or made.
-  bool SavesRefused(const std::string& path);
   // The captions of N4 and N3 from GameMinutes and MinLetters.
   void ShowSettingCaptions();
   // ListProg holds the reference list in file order (choosing or administering),
@@ -209,35 +190,6 @@ class TForm1 : public BoardKeeper {
  private:
   Platform& platform_;
   PasswordStore passwords_;
-
-  // What SavesRefused says when it refuses, without saying it: "" when the
-  // save may go on.
-  std::string SavesRefusal(const std::string& path) const;
-  // Why no LWP or LWU file is read or written while a deletion is unsettled,
-  // and what to do.
-  std::string WordFilesHeldText() const;
-  // How a save's check or the save went: done (or free to go), refused or
-  // failed (its box told why), or the file kept at the player's answer.
-  enum class Over { Go, Refused, Kept };
-  Over WriteOver(const std::string& path, SaveOf of, BusyCursor* busy);
-  Over SaveListAs(WordList& list, const std::string& path, SaveOf of, BusyCursor* busy);
-
- public:
-  // The editors' saves: the player keeping a changed file shows the editor again.
-  // The program list of a reference word belongs to the board: its save is
-  // SaveOf::Board.
-  WordEditor::Saved SaveEdited(WordList& list, const std::string& path, SaveOf of = SaveOf::Editor);
-
- private:
-  // Reads a word file into a list and records the version read.
-  FileResult LoadList(WordList& list, const std::string& path);
-  // Saves a list that only grows (the program's list, the dictionary): when
-  // the file on disk is no longer `baseDigest`, the version the list was
-  // built on, the file as it now is gets the list's additions (its entries
-  // that `base` lacks) instead, and the list becomes that. `base` is asked
-  // only then. False after its box when the save failed.
-  bool SaveGrown(WordList& list, const std::string& path, const std::string& baseDigest,
-                 const std::function<bool(std::string_view key)>& inBase, BusyCursor& busy);
 
   // ---- game (src/game) private state ----
   // Comparison forms of ListProg's entries during a game: the duplicate index
@@ -361,7 +313,6 @@ class TForm1 : public BoardKeeper {
   // LWU<n>.txt has; false after a save's box.
   bool RemoveDroppedFromProgramLists(const std::unordered_set<std::string>& dropped, int& removed);
   bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
-
 };
 
 }  // namespace furba

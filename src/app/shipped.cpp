@@ -109,12 +109,13 @@ void TForm1::AddShippedWords() {
                                     ? std::string(W("Список Слов-Эталонов и Словарь Программы"))
                                 : wordsWait ? std::string(W("Список Слов-Эталонов"))
                                             : std::string(W("Словарь Программы"));
-    if (!ReportError(W("Фурба подросла, но Программа не верит ") +
-                (refusals.size() == 1 ? std::string(W("файлу ")) : std::string(W("файлам "))) + list +
-                W(". По ним она узнает, что в новой поставке пришло и что ушло, поэтому ") + waiting +
-                W(" пока остается как был: ничего не добавлено и не убрано. Верни на место нетронутую копию - и "
-                  "следующий запуск все сделает; а если ее нет, скопируй туда одноименный список из папки программы ") +
-                PathToCp1251(ProgramDir) + W(" (тогда новых слов этой поставки не будет, но и ждать будет нечего).")))
+    if (!ReportError(
+            W("Фурба подросла, но Программа не верит ") +
+            (refusals.size() == 1 ? std::string(W("файлу ")) : std::string(W("файлам "))) + list +
+            W(". По ним она узнает, что в новой поставке пришло и что ушло, поэтому ") + waiting +
+            W(" пока остается как был: ничего не добавлено и не убрано. Верни на место нетронутую копию - и "
+              "следующий запуск все сделает; а если ее нет, скопируй туда одноименный список из папки программы ") +
+            PathToCp1251(ProgramDir) + W(" (тогда новых слов этой поставки не будет, но и ждать будет нечего).")))
       return;
   }
   // The folder keeps the digests of the lists its copies now are.
@@ -125,7 +126,7 @@ void TForm1::AddShippedWords() {
     }
     if (!kept || next != *kept) {
       WordList lines = ShippedDigestLines(next);
-      SaveList(lines, keptPath);
+      saves.SaveList(lines, keptPath);
     }
   }
   if (const std::string text = GrownText(words, dictionary); !text.empty()) Last(Tell(BoxKind::Information, text));
@@ -190,7 +191,7 @@ ShippedMerge TForm1::AddShippedWordsTo(std::string_view name, bool sorted, const
   // A list that cannot be read is told when the game reads it next.
   const std::string path = PathOf(key);
   WordList mine(sorted);
-  if (!LoadList(mine, path)) return failed();
+  if (!saves.LoadList(mine, path)) return failed();
   // Only the dictionary loses words: a reference word's number is its line,
   // and its files would go to the next word.
   const bool dictionary = name == kDictionaryName;
@@ -200,7 +201,7 @@ ShippedMerge TForm1::AddShippedWordsTo(std::string_view name, bool sorted, const
     // A missing list is seeded from the shipped one, never filled by a merge:
     // a reference list of only the new words would give word 1's files to the
     // first of them.
-    if (!SaveList(now, path)) return failed();
+    if (!saves.SaveList(now, path)) return failed();
     m.seeded = true;
   } else {
     const std::vector<std::string> removed = RemoveDroppedWords(mine, dropped);
@@ -217,12 +218,12 @@ ShippedMerge TForm1::AddShippedWordsTo(std::string_view name, bool sorted, const
       m.renewed = static_cast<int>(std::count_if(
           fresh.begin(), fresh.end(), [&](const std::string& w) { return respellings.count(ComparisonForm(w)) != 0; }));
     }
-    if ((m.added > 0 || m.removed > 0) && !SaveList(mine, path)) return failed();
+    if ((m.added > 0 || m.removed > 0) && !saves.SaveList(mine, path)) return failed();
   }
   if (!RemoveDroppedFromProgramLists(dropped, m.programRemoved)) return failed();
   // The copy follows the shipped list, through the same save as every list,
   // so the next start finds nothing new.
-  if (!SaveList(now, copyPath)) return failed();
+  if (!saves.SaveList(now, copyPath)) return failed();
   m.outcome = Outcome::Done;
   return m;
 }
@@ -235,11 +236,11 @@ bool TForm1::RemoveDroppedFromProgramLists(const std::unordered_set<std::string>
     // A list that cannot be read is told when the game reads it next; one
     // whose player's list cannot be read stays as it is, since the player's
     // words are not known.
-    if (!LoadList(program, path) || program.source.read != ListSource::Read::Whole) continue;
-    if (!LoadList(player, PathOf(PlayerListName(n)))) continue;
+    if (!saves.LoadList(program, path) || program.source.read != ListSource::Read::Whole) continue;
+    if (!saves.LoadList(player, PathOf(PlayerListName(n)))) continue;
     const std::vector<std::string> gone = RemoveDroppedWords(program, dropped, ComparisonForms(player));
     if (gone.empty()) continue;
-    if (!SaveList(program, path)) return false;
+    if (!saves.SaveList(program, path)) return false;
     removed += static_cast<int>(gone.size());
   }
   return true;

@@ -21,7 +21,7 @@ void TForm1::RefuseAwards() {
     Last(Tell(BoxKind::Error, W("Ишь, шустрый ! Слонов раздают только после Игры. Сначала сыграй, Малявка !")));
   } else {
     Last(Tell(BoxKind::Error, W("Не хитри, Малявка ! Слово-Эталон или его Список уже не те, что были в "
-                          "Игре. Слонов не будет !")));
+                                "Игре. Слонов не будет !")));
   }
 }
 
@@ -59,47 +59,6 @@ void TForm1::ShowGameList() {
   Label5.visible = false;
   Label2.visible = Image2.visible = ListProg.visible = true;
   Label2.caption = WordCountCaption(ListProg);
-}
-
-bool TForm1::SaveGrown(WordList& list, const std::string& path, const std::string& baseDigest,
-                       const std::function<bool(std::string_view key)>& inBase, BusyCursor& busy) {
-  if (std::string why = SavesRefusal(path); !why.empty()) {
-    busy.Done();
-    Last(ReportError(why));
-    return false;
-  }
-  std::string now;
-  const FileVersions::Now seen = store_.versions().Compare(path, store_.ops(), &now);
-  if (seen == FileVersions::Now::Unread || seen == FileVersions::Now::Unreadable) {
-    if (!MayWriteOver(path, SaveOf::Board, &busy)) return false;
-    now.clear();  // a file it may not read, it may not write either: the save says why
-  }
-  if (!now.empty() && now != baseDigest) {
-    // Changed since the list was built on it: its words as they now are,
-    // plus the ones this run added. Words the other side removed stay
-    // removed unless this run found them anew.
-    WordList theirs(true);
-    if (const FileResult r = LoadList(theirs, path); !r) {
-      busy.Done();
-      Last(ReportReadFailure(path, r.error));
-      return false;
-    }
-    std::unordered_set<std::string> have;
-    have.reserve(static_cast<size_t>(theirs.Count()));
-    for (int i = 0; i < theirs.Count(); ++i) have.insert(ComparisonForm(theirs.View(i)));
-    std::vector<std::string> added;
-    for (int i = 0; i < list.Count(); ++i) {
-      std::string key = ComparisonForm(list.View(i));
-      if (!inBase(key) && have.insert(std::move(key)).second) added.emplace_back(list.View(i));
-    }
-    theirs.AddMany(added);
-    list = std::move(theirs);
-  } else if (!now.empty()) {
-    // The file is the version the list was built on, whatever this run
-    // did with it in between.
-    store_.versions().Seen(path, now);
-  }
-  return SaveList(list, path, SaveOf::Board, &busy);
 }
 
 void TForm1::RemoveCommonWords() {
@@ -169,7 +128,7 @@ bool TForm1::DictionaryUnsaveable() {
   if (!AutoExtend) return false;
   const FileVersions::Now library = store_.versions().Compare(LibraryPath, store_.ops());
   return (library == FileVersions::Now::Unread || library == FileVersions::Now::Unreadable) &&
-         !MayWriteOver(LibraryPath);
+         !saves.MayWriteOver(LibraryPath);
 }
 
 bool TForm1::LearnIntoDictionary(BusyCursor& busy) {
@@ -180,7 +139,7 @@ bool TForm1::LearnIntoDictionary(BusyCursor& busy) {
   const auto inBase = [&](std::string_view key) { return learntKeys.count(std::string(key)) == 0; };
   // A dictionary that could not be saved keeps what its file holds, so that
   // a repeated step learns the words again and saves them.
-  if (!SaveGrown(ListMyWord.items, LibraryPath, libraryBase_, inBase, busy)) {
+  if (!saves.SaveGrown(ListMyWord.items, LibraryPath, libraryBase_, inBase, busy)) {
     Unlearn(ListMyWord.items, learnt);
     return false;
   }
@@ -201,7 +160,7 @@ void TForm1::SaveProgramList(int32_t number, BusyCursor& busy) {
     }
     return stored.count(std::string(key)) != 0;
   };
-  if (!SaveGrown(ListBuf.items, path, lastGame_.storedDigest, inBase, busy)) return;
+  if (!saves.SaveGrown(ListBuf.items, path, lastGame_.storedDigest, inBase, busy)) return;
   // The stored list changed, by this step: what a second run builds on.
   lastGame_.storedList = WordFileBytes(ListBuf.items);
   if (const FileVersion* saved = store_.versions().Known(path)) lastGame_.storedDigest = saved->digest;
@@ -235,7 +194,7 @@ void TForm1::N9Click() {
   if (DictionaryUnsaveable()) return;
 
   BusyCursor busy = Hourglass();
-  if (!SaveList(ListUser.items, PathOf(PlayerListName(number)), SaveOf::Board, &busy)) return;
+  if (!saves.SaveList(ListUser.items, PathOf(PlayerListName(number)), SaveOf::Board, &busy)) return;
   RemoveCommonWords();
   lastGame_.revealed = ListProg.items;
   Label2.caption = WordCountCaption(ListProg);

@@ -54,15 +54,16 @@ bool TForm1::EndGame() {
   // told why, the words stay in the window for the awards step or the next
   // game end, and the verdict still follows.
   const auto saved = Awaited(
-      [&] { return SaveList(ListUser.items, PathOf(PlayerListName(WordNumber())), SaveOf::Board, &busy); });
+      [&] { return saves.SaveList(ListUser.items, PathOf(PlayerListName(WordNumber())), SaveOf::Board, &busy); });
   busy.Done();
   if (!saved) return false;
 
   Beep(kBeepAsterisk);
   // A box about a missing sound lets another game start: the verdict is this one's.
   if (!PlayEffect(SoundOf(programWins ? "AblBla.wav" : "Exit.wav"))) return false;
-  return Tell(BoxKind::Information, programWins ? std::string(W("Эх ты, - ФУРБА !  Не забудь Слона забрать ..."))
-                                                : std::string(W("А ты, вообще-то, ничего !  Не забудь Слона забрать ...")));
+  return Tell(BoxKind::Information, programWins
+                                        ? std::string(W("Эх ты, - ФУРБА !  Не забудь Слона забрать ..."))
+                                        : std::string(W("А ты, вообще-то, ничего !  Не забудь Слона забрать ...")));
 }
 
 }  // namespace furba

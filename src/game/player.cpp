@@ -60,9 +60,9 @@ void TForm1::ListUserClick() {
   // The game may have ended meanwhile; the deletion is still carried out, on
   // the entry the player saw, unless a new game took the lists over. A word
   // the player added meanwhile may have moved it.
-  const std::optional<BoxAnswer> answer =
-      Ask(BoxKind::Confirmation, W("Внимание ! Вы желаете удалить это слово из Списка ") + entry + " ?",
-          BoxButtons::OkCancel, Watch::Lists);
+  const std::optional<BoxAnswer> answer = Ask(BoxKind::Confirmation,
+                                              W("Внимание ! Вы желаете удалить это слово из Списка ") + entry + " ?",
+                                              BoxButtons::OkCancel, Watch::Lists);
   // A deleted entry takes its highlight with it; otherwise the entry stays
   // selected, as the player left it.
   if (answer == BoxAnswer::Ok && index < ListUser.items.Count() && ListUser.items.View(index) == entry) {

@@ -24,7 +24,9 @@ struct TForm1::SearchRef {
   Composition composition;  // of the reference word
 };
 
-TForm1::SearchRef TForm1::SearchReference() const { return SearchRef{Composition(ComparisonForm(ShortString(board().word)))}; }
+TForm1::SearchRef TForm1::SearchReference() const {
+  return SearchRef{Composition(ComparisonForm(ShortString(board().word)))};
+}
 
 void TForm1::StartSearchIndex() {
   progWords_.Clear();

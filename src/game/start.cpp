@@ -47,7 +47,7 @@ bool TForm1::LoadStoredList(LastGame& game, BusyCursor& busy) {
     // the dictionary alone, and nothing of the word's files is touched.
     busy.Done();
     Beep(kBeepCriticalStop);
-    return Tell(BoxKind::Information, W("Игра пойдет без списков с диска: ") + WordFilesHeldText());
+    return Tell(BoxKind::Information, W("Игра пойдет без списков с диска: ") + saves.WordFilesHeldText());
   }
   if (!FileThere(path)) {
     // No list now is a version too: one another program writes meanwhile is its.
@@ -87,7 +87,7 @@ bool TForm1::ResumePlayerList(int32_t number, BusyCursor& busy) {
     store_.Look(path);
     return true;
   }
-  if (const FileResult r = LoadList(ListUser.items, path); !r) return ReadFailureStopsStart(busy, path, r.error);
+  if (const FileResult r = saves.LoadList(ListUser.items, path); !r) return ReadFailureStopsStart(busy, path, r.error);
   DropOutOfPlay(ListUser.items);
   return true;
 }

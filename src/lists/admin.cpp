@@ -62,7 +62,8 @@ bool ReportNotDeleted(TForm1& form, const std::string& what, const FileResult& r
 void ReportStuck(TForm1& form, const std::string& lead, const std::vector<MoveFailure>& stuck) {
   if (stuck.empty()) return;
   form.Beep(kBeepCriticalStop);
-  form.Last(form.Tell(BoxKind::Error, lead + ListedFailures(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !")));
+  form.Last(
+      form.Tell(BoxKind::Error, lead + ListedFailures(stuck) + W(". Наведите порядок в файлах LWP и LWU вручную !")));
 }
 
 // What the game does until the files are put right.
@@ -124,7 +125,7 @@ void TForm1::N15Click() {
   // depend on it. It takes the word only once the file has it.
   WordList grown = ListProg.items;
   grown.Add(word);
-  if (!Awaited([&] { return SaveList(grown, PathOf("ListWord.txt")); }).value_or(false)) return;
+  if (!Awaited([&] { return saves.SaveList(grown, PathOf("ListWord.txt")); }).value_or(false)) return;
   ListProg.items = std::move(grown);
   Become(board(), Lists::Replaced);
 }
@@ -168,14 +169,14 @@ void TForm1::DeleteBranch() {
 bool TForm1::DeleteReferenceWord(int i) {
   const std::string path = PathOf(kReferenceListName);
   // Nothing moves unless the reference list may be saved at the end.
-  if (SavesRefused(path) || DeletionUnfinished() || !MayWriteOver(path)) return false;
+  if (saves.SavesRefused(path) || DeletionUnfinished() || !saves.MayWriteOver(path)) return false;
   const int n = i + 1;
   WordList rest = ListProg.items;
   rest.Delete(i);
   Renumbering moves(store_.ops(), DirOf(path));
   const RenumberPlan plan = PlanRenumbering(DirOf(path), n, ListProg.items.Count());
   if (!MoveWordFiles(plan, n, rest, moves)) return false;
-  if (!SaveList(rest, path)) {
+  if (!saves.SaveList(rest, path)) {
     // SaveList has told why; the files go back to the numbers the list gives them.
     ReportStuck(*this, W("Список Слов-Эталонов не записан, а файлы не удалось вернуть на место: "), moves.Undo());
     return false;
@@ -183,8 +184,8 @@ bool TForm1::DeleteReferenceWord(int i) {
   TakeRenumberedList(std::move(rest), plan, n);
   if (const auto left = moves.Discard(); !left.empty()) {
     Beep(kBeepCriticalStop);
-    Last(Tell(BoxKind::Error,
-        W("Слово удалено, но не удалось стереть его старые файлы: ") + ListedFailures(left) + W(". Сотрите их сами.")));
+    Last(Tell(BoxKind::Error, W("Слово удалено, но не удалось стереть его старые файлы: ") + ListedFailures(left) +
+                                  W(". Сотрите их сами.")));
   }
   return true;
 }
@@ -234,8 +235,8 @@ bool TForm1::DeletionUnfinished() {
   if (!store_.DeletionUnsettled()) return false;
   Beep(kBeepCriticalStop);
   Last(Tell(BoxKind::Error, W("Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в файлах LWP и "
-                        "LWU вручную и сотрите файл ") +
-                          Shown(journal) + " !"));
+                              "LWU вручную и сотрите файл ") +
+                                Shown(journal) + " !"));
   return true;
 }
 
@@ -258,17 +259,17 @@ void TForm1::RecoverDeletion() {
     case Recovery::kUndone:
       Beep(kBeepAsterisk);
       Last(Tell(BoxKind::Information,
-          Interrupted() + W("Слово осталось в Списке, а все файлы LWP и LWU вернулись на свои номера.")));
+                Interrupted() + W("Слово осталось в Списке, а все файлы LWP и LWU вернулись на свои номера.")));
       return;
     case Recovery::kStuck: {
       if (r.listChanged) {
         Beep(kBeepCriticalStop);
         Last(Tell(BoxKind::Error, Interrupted() + W("Но Список Слов-Эталонов ") + Shown(PathOf(kReferenceListName)) +
-                                W(" с тех пор изменили: он не тот, что был до удаления, и не тот, что после. "
-                                  "Файлы LWP и LWU оставлены как есть, а какому слову какой файл - "
-                                  "Программа гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и "
-                                  "сотрите файл ") +
-                                Shown(journal) + " !" + HeldMeanwhile()));
+                                      W(" с тех пор изменили: он не тот, что был до удаления, и не тот, что после. "
+                                        "Файлы LWP и LWU оставлены как есть, а какому слову какой файл - "
+                                        "Программа гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и "
+                                        "сотрите файл ") +
+                                      Shown(journal) + " !" + HeldMeanwhile()));
         return;
       }
       std::string why;
@@ -287,8 +288,8 @@ void TForm1::RecoverDeletion() {
       }
       Beep(kBeepCriticalStop);
       Last(Tell(BoxKind::Error, Interrupted() + W("Навести порядок не удалось: ") + why +
-                              W(". Наведите порядок в файлах LWP и LWU вручную и сотрите файл ") + Shown(journal) +
-                              " !" + HeldMeanwhile()));
+                                    W(". Наведите порядок в файлах LWP и LWU вручную и сотрите файл ") +
+                                    Shown(journal) + " !" + HeldMeanwhile()));
       return;
     }
   }
@@ -306,7 +307,7 @@ void TForm1::N17Click() {
 void TForm1::EditBranch() {
   const int n = ListProg.itemIndex + 1;
   if (const std::string path = PathOf(ProgramListName(n)); store_.ReadHold(path) != Store::Hold::None) {
-    Last(ReportError(W("Список для слова НЕ открыт: ") + WordFilesHeldText()));
+    Last(ReportError(W("Список для слова НЕ открыт: ") + saves.WordFilesHeldText()));
     return;
   }
   Board editing = board();
@@ -320,12 +321,12 @@ void TForm1::EditBranch() {
   DlgListWord.Edit(PathOf(ProgramListName(n)), [this, &opened, &editing](WordList& list, const std::string& p) {
     if (ChangedSince(opened)) {
       Last(ReportError(W("Список для слова ") + editing.word +
-                  W(" НЕ записан: пока он был открыт, Список Слов-Эталонов или его режим изменились, и "
-                    "файл ") +
-                  Shown(p) + W(" может быть уже не его. Файл остался как был.")));
+                       W(" НЕ записан: пока он был открыт, Список Слов-Эталонов или его режим изменились, и "
+                         "файл ") +
+                       Shown(p) + W(" может быть уже не его. Файл остался как был.")));
       return WordEditor::Saved::Failed;
     }
-    return SaveEdited(list, p, SaveOf::Board);
+    return saves.SaveEdited(list, p, SaveOf::Board);
   });
 }
 

@@ -22,7 +22,7 @@ bool TForm1::ShowReferenceList(Board next) {
   ListProg.itemIndex = -1;
 
   const std::string path = PathOf("ListWord.txt");
-  if (const FileResult r = LoadList(ListProg.items, path); !r) {
+  if (const FileResult r = saves.LoadList(ListProg.items, path); !r) {
     // A reference list that could not be read is no list to administer.
     Board none = board();
     none.mode = Mode::None;

@@ -10,11 +10,11 @@ namespace furba {
 
 bool TForm1::EditDictionary(const std::string& path) {
   DlgMyWord.Caption = W("Словарь Программы");
-  return DlgMyWord.Edit(path, [this](WordList& list, const std::string& p) { return SaveEdited(list, p); });
+  return DlgMyWord.Edit(path, [this](WordList& list, const std::string& p) { return saves.SaveEdited(list, p); });
 }
 
 bool TForm1::LoadDictionary() {
-  const FileResult r = LoadList(ListMyWord.items, LibraryPath);
+  const FileResult r = saves.LoadList(ListMyWord.items, LibraryPath);
   const FileVersion* read = store_.versions().Known(LibraryPath);
   libraryBase_ = r && read != nullptr ? read->digest : std::string();
   if (!r) Last(ReportReadFailure(LibraryPath, r.error));

@@ -26,12 +26,7 @@ constexpr const char* kStartTrack = "Canon.mid";
 
 Sound::Sound(BoardKeeper& board, const std::string& programDir, MediaPlayer& effects, MediaPlayer& music,
              TMenuItem& musicItem, TMenuItem& soundItem)
-    : MP1(effects),
-      MP2(music),
-      board_(board),
-      programDir_(programDir),
-      musicItem_(musicItem),
-      soundItem_(soundItem) {
+    : MP1(effects), MP2(music), board_(board), programDir_(programDir), musicItem_(musicItem), soundItem_(soundItem) {
   MP1.SetOnNotify([this](NotifyResult r) { MP1Notify(r); });
   MP2.SetOnNotify([this](NotifyResult r) { MP2Notify(r); });
 }

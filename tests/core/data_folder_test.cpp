@@ -357,7 +357,7 @@ TEST(DataFolder, UnknownProgramFolderIsToldAndEverySaveRefused) {
   g.ClearRecords();
   WordList list;
   list.Add(C("Ход"));
-  EXPECT_FALSE(f.SaveList(list, f.PathOf("LWU1.txt")));
+  EXPECT_FALSE(f.saves.SaveList(list, f.PathOf("LWU1.txt")));
   EXPECT_EQ(g.events, (Strings{"beep 16", "box Список" + kRefusedTail}));
 }
 

@@ -31,7 +31,7 @@ TEST(Music, NaturalEndsRunTheCycleRoundAndOnAfterTheGame) {
   GameStartsMusic(g.f());
   for (int i = 0; i < 5; ++i) g.music.Finish();
   SetBoard(g.f(), &Board::playing, false);  // the game is over; the music goes on
-  g.music.Finish();       // track 6 ends: track 1 follows
+  g.music.Finish();                         // track 6 ends: track 1 follows
   g.music.Finish();
   EXPECT_EQ(g.music.played, (Names{"canon.mid", "gmanutcr.mid", "gmarag.mid", "gmconcer.mid", "gmmviol.mid",
                                    "gmviolin.mid", "canon.mid", "gmanutcr.mid"}));
