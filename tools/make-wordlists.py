@@ -7,6 +7,7 @@
     tools/make-wordlists.py NOUNS.tsv REFERENCE.txt --report [--before OLD.txt]
     tools/make-wordlists.py NOUNS.tsv REFERENCE.txt --sample 50 --seed 7 [--ref WORD ...]
     tools/make-wordlists.py NOUNS.tsv REFERENCE.txt --shown 30 [--ref WORD ...]
+    tools/make-wordlists.py NOUNS.tsv REFERENCE.txt --missing [--ref WORD ...]
     tools/make-wordlists.py NOUNS.tsv REFERENCE.txt --candidates DIR
 
 NOUNS.tsv is UTF-8, tab-separated with a header: rank, word, score, ... ;
@@ -35,6 +36,11 @@ rank cut.
 --sample N prints a seeded random sample of N words the program can find for
 each reference word (all, or those given with --ref), for a reviewer;
 --shown K prints the last K of them in sorted order: the ones a game reveals.
+
+--missing prints, for each reference word (all, or those given with --ref),
+every word of NOUNS.tsv the program could compose from it that the
+dictionary lacks, with its rank and why it is not there (the list that removed
+it, or "below the cut"): where to look for words a reference word is short of.
 
 --candidates DIR uses Debian's hunspell-ru (/usr/share/hunspell/ru_RU.*) to
 write lists of words to review by hand: words hunspell knows only as an
@@ -255,6 +261,23 @@ def report(build, refs, before_words, lists):
     print(f"{'min / max':<20}{min(yb):4}/{max(yb)}{min(ya):4}/{max(ya)}")
 
 
+def missing_words(build, source, lists, common_rank, ref):
+    """[(rank, WORD, why)]: the source's words (Ё read as Е) the program
+    could compose from ref that the dictionary lacks, in rank order; why is
+    the list that removed the word, or "below the cut"."""
+    shipped = {w.decode("cp1251").upper() for w in build.words}
+    listed = {w: name for name, words in lists.items() if name != ADDED for w in words}
+    rc = collections.Counter(ref)
+    out, seen = [], set()
+    for r, w in source:
+        p = plain_e(w)
+        if w in seen or p in shipped or not composable(p, rc):
+            continue
+        seen.add(w)
+        out.append((r, w, listed.get(w, "below the cut" if r > common_rank else "?")))
+    return out
+
+
 def hunspell_candidates(build, source, common_rank, outdir):
     """Writes the review candidates (see the module's help)."""
     aff_path, dic_path = "/usr/share/hunspell/ru_RU.aff", "/usr/share/hunspell/ru_RU.dic"
@@ -317,6 +340,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--shown", type=int, metavar="K")
     ap.add_argument("--ref", nargs="+", metavar="WORD")
+    ap.add_argument("--missing", action="store_true")
     ap.add_argument("--candidates", metavar="DIR")
     args = ap.parse_args()
 
@@ -354,6 +378,14 @@ def main():
 
     if args.candidates:
         hunspell_candidates(build, source, args.common_rank, args.candidates)
+        return 0
+
+    if args.missing:
+        for ref in chosen:
+            found = missing_words(build, source, lists, args.common_rank, ref)
+            print(f"{ref}: {len(found)} source words the program could compose are not in the dictionary")
+            for r, w, why in found:
+                print(f"  {r:6}  {w:<20}{why}")
         return 0
 
     if args.report:

@@ -132,6 +132,23 @@ class GeneratorCheck(unittest.TestCase):
                 self.assertEqual(rc, 1, err)
                 self.assertFalse(os.path.exists(os.path.join(out, "Library.txt")))
 
+    def test_missing_lists_the_composable_words_the_dictionary_lacks(self):
+        fx = self.fixture()
+        p = subprocess.run(
+            [sys.executable, TOOL] + fx.base() + ["--missing", "--ref", "КИНАЭОЛИТДЯ", "ГОДОРЕЛ"],
+            capture_output=True, text=True,
+        )
+        self.assertEqual(p.returncode, 0, p.stderr)
+        lines = [l.split() for l in p.stdout.splitlines()]
+        # Кина was removed by a list and Эолит is below the cut; Яд ships and
+        # Год cannot be composed (no Г), so neither is listed.
+        self.assertEqual(lines[0][:2], ["КИНАЭОЛИТДЯ:", "2"])
+        self.assertEqual(lines[1], ["4", "КИНА", "forms.txt"])
+        self.assertEqual(lines[2], ["9", "ЭОЛИТ", "below", "the", "cut"])
+        # Орёл is Орел once Ё is written as Е, and Орел ships: nothing lacks.
+        self.assertEqual(lines[3][:2], ["ГОДОРЕЛ:", "0"])
+        self.assertEqual(len(lines), 4)
+
     @unittest.skipUnless(os.path.exists(os.path.join(SOURCE, "nouns-ranked.tsv")), "no source list at " + SOURCE)
     def test_the_shipped_dictionary_is_what_the_source_and_the_lists_build(self):
         rc, err = run(
