@@ -111,7 +111,7 @@ struct Stage {
     game.dir.Write("Library.txt", dictionaryFile);
     TForm1& f = game.Start();
     f.SlowProgram = true;  // the program's list is its stored list
-    f.AutoExtend = true;
+    f.dictionary.AutoExtend = true;
   }
 
   // A new game up to the moment before "Стоп". The stored list is written
@@ -121,7 +121,7 @@ struct Stage {
     TForm1& f = game.f();
     game.dir.Write("LWP1.txt", storedFile);
     std::filesystem::remove(game.dir / "LWU1.txt");
-    ParseWordFile(std::string(dictionaryFile), f.ListMyWord.items);
+    ParseWordFile(std::string(dictionaryFile), f.dictionary.ListMyWord.items);
     f.N2Click();
     if (!f.Playing()) std::abort();
     for (const auto& w : player) f.ListUser.items.Add(w);
@@ -151,11 +151,11 @@ void BM_EndAndAwardsGame(benchmark::State& state) {
   }
   const TForm1& f = s.game.f();
   if (f.ListUser.items.Count() != static_cast<int>(kPlayer - kPlayer / 3) ||
-      f.ListMyWord.items.Count() <= static_cast<int>(size)) {
+      f.dictionary.ListMyWord.items.Count() <= static_cast<int>(size)) {
     std::fprintf(stderr, "the awards did not learn the player's words\n");
     std::abort();
   }
-  state.counters["learnt"] = f.ListMyWord.items.Count() - static_cast<double>(size);
+  state.counters["learnt"] = f.dictionary.ListMyWord.items.Count() - static_cast<double>(size);
 }
 
 void BM_EndAndAwardsLiteral(benchmark::State& state) {
@@ -169,10 +169,10 @@ void BM_EndAndAwardsLiteral(benchmark::State& state) {
     const TForm1& f = s.game.f();
     l.prog = f.ListProg.items;
     l.user = f.ListUser.items;
-    l.dictionary = f.ListMyWord.items;
+    l.dictionary = f.dictionary.ListMyWord.items;
     l.minLetters = f.MinLetters;
     l.useExperience = f.UseExperience;
-    l.autoExtend = f.AutoExtend;
+    l.autoExtend = f.dictionary.AutoExtend;
     l.playerPath = dir / "LWU1.txt";
     l.programPath = dir / "LWP1.txt";
     l.libraryPath = dir / "Library.txt";
@@ -183,14 +183,15 @@ void BM_EndAndAwardsLiteral(benchmark::State& state) {
   s.EndAndAwards();
   const TForm1& f = s.game.f();
   const bool same = l.prog.Items() == f.ListProg.items.Items() && l.user.Items() == f.ListUser.items.Items() &&
-                    l.buf.Items() == f.ListBuf.items.Items() && l.dictionary.Items() == f.ListMyWord.items.Items();
+                    l.buf.Items() == f.ListBuf.items.Items() &&
+                    l.dictionary.Items() == f.dictionary.ListMyWord.items.Items();
   bool sameFiles = true;
   for (const char* name : {"LWU1.txt", "LWP1.txt", "Library.txt"}) sameFiles &= dir.Read(name) == s.game.dir.Read(name);
   if (!same || !sameFiles) {
     std::fprintf(stderr, "the game's end and awards differ from the straightforward ones (%zu entries)\n", size);
     std::abort();
   }
-  state.counters["learnt"] = f.ListMyWord.items.Count() - static_cast<double>(size);
+  state.counters["learnt"] = f.dictionary.ListMyWord.items.Count() - static_cast<double>(size);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -115,7 +115,7 @@ struct Board {
     game.dir.Write("Library.txt", FileOf(words));
     game.dir.Write("ListWord.txt", referenceList);
     game.Start();
-    dictionary = game.f().ListMyWord.items;
+    dictionary = game.f().dictionary.ListMyWord.items;
   }
 
   // Chooses the reference word as a click on the reference list does.

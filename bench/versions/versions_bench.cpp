@@ -92,7 +92,7 @@ struct Stage {
     game.dir.Write("Library.txt", dictionaryFile);
     TForm1& f = game.Start();
     f.SlowProgram = true;  // the program's list is its stored list
-    f.AutoExtend = true;
+    f.dictionary.AutoExtend = true;
   }
 
   // A new game up to the moment before "Стоп"; the stored list is written
@@ -107,7 +107,7 @@ struct Stage {
     game.dir.Write("LWP1.txt", storedFile);
     f.ListBuf.items.source = ListSource{};
     std::filesystem::remove(game.dir / "LWU1.txt");
-    ParseWordFile(std::string(dictionaryFile), f.ListMyWord.items);
+    ParseWordFile(std::string(dictionaryFile), f.dictionary.ListMyWord.items);
     f.N2Click();
     if (!f.Playing()) std::abort();
     for (const auto& w : player) f.ListUser.items.Add(w);
@@ -130,11 +130,11 @@ void BM_Awards(benchmark::State& state) {
   }
   const TForm1& f = s.game.f();
   if (f.ListUser.items.Count() != static_cast<int>(kPlayer - kPlayer / 3) ||
-      f.ListMyWord.items.Count() <= static_cast<int>(size)) {
+      f.dictionary.ListMyWord.items.Count() <= static_cast<int>(size)) {
     std::fprintf(stderr, "the awards did not learn the player's words\n");
     std::abort();
   }
-  state.counters["learnt"] = f.ListMyWord.items.Count() - static_cast<double>(size);
+  state.counters["learnt"] = f.dictionary.ListMyWord.items.Count() - static_cast<double>(size);
   state.counters["library_sum"] = Checksum(s.game.dir.Read("Library.txt"));
   state.counters["stored_sum"] = Checksum(s.game.dir.Read("LWP1.txt"));
   state.counters["player_sum"] = Checksum(s.game.dir.Read("LWU1.txt"));
@@ -166,7 +166,7 @@ void BM_FormCreate(benchmark::State& state) {
     state.ResumeTiming();
     TForm1& f = game->Start();
     state.PauseTiming();
-    count = f.ListMyWord.items.Count();
+    count = f.dictionary.ListMyWord.items.Count();
     game.reset();
     state.ResumeTiming();
   }

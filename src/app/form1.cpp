@@ -21,8 +21,8 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
       Timer1(platform.timer),
       sound(*this, ProgramDir, platform.effects, platform.music, N19, N20),
       DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps, &store_.versions()),
-      DlgMyWord(platform.dialogs, platform.beeper, W("Словарь Программы"), false, fileOps, &store_.versions()),
       saves(*this, store_),
+      dictionary(*this, saves, store_, N22),
       platform_(platform),
       passwords_({}, fileOps) {
   ProgramDir = platform.programDir;
@@ -39,7 +39,6 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
   BitBtn1.caption = W("Вставить слово в Список (Enter)");
   ListProg.visible = false;
   ListBuf.visible = false;
-  ListMyWord.visible = false;
   Timer1.SetEnabled(false);
   Timer1.SetInterval(1000);
 
@@ -79,7 +78,7 @@ void TForm1::FormCreate() {
   BitBtn1.enabled = false;
   ReportDataFolder();
   Last(PlayEffect(SoundOf("Enter.wav")));
-  LibraryPath = PathOf("Library.txt");
+  dictionary.LibraryPath = PathOf("Library.txt");
   ShowSettingCaptions();
 
   if (store_.folder().SavesAllowed()) {
@@ -103,7 +102,7 @@ void TForm1::FormCreate() {
       Become(std::move(chosen));
     }
   }
-  LoadDictionary();
+  dictionary.Load();
 }
 
 bool TForm1::FormCloseQuery() {
@@ -148,7 +147,7 @@ void TForm1::FollowDataFolder() {
   if (!store_.Follow(from)) return;
   if (ProgramDir == DataDir) ProgramDir = store_.dir();
   DataDir = store_.dir();
-  LibraryPath = PathOf(kDictionaryName);
+  dictionary.LibraryPath = PathOf(kDictionaryName);
   passwords_.SetProgramDir(DataDir);
   Beep(kBeepAsterisk);
   Last(Tell(BoxKind::Information,

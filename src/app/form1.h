@@ -21,6 +21,7 @@
 #include "app/board.h"
 #include "app/saves.h"
 #include "game/wordindex.h"
+#include "lists/dictionary.h"
 #include "lists/editor.h"
 #include "lists/password.h"
 #include "platform/busy_cursor.h"
@@ -53,7 +54,6 @@ class TForm1 : public BoardKeeper {
 
   // ---- the state record, in this order; every run starts from these defaults ----
   bool SlowProgram = false;
-  bool AutoExtend = false;
   bool UseExperience = true;
   // WordNumber, ListMode, Choosing and Playing are the board's (BoardKeeper),
   // read as WordNumber() and so on, and changed by Become only.
@@ -63,10 +63,9 @@ class TForm1 : public BoardKeeper {
   uint32_t NowTick = 0;
 
   // ---- values of the whole program run ----
-  std::string ProgramDir;   // the executable's folder, ending in '/'; sounds and music
-  std::string DataDir;      // the word files' and the password file's folder, ending in '/'
-  std::string LibraryPath;  // DataDir + "Library.txt"
-  int32_t ScanIndex = -1;   // the dictionary entry the search tries; -1 for none
+  std::string ProgramDir;  // the executable's folder, ending in '/'; sounds and music
+  std::string DataDir;     // the word files' and the password file's folder, ending in '/'
+  int32_t ScanIndex = -1;  // the dictionary entry the search tries; -1 for none
 
   // The main window's caption, which is also the program's title.
   static constexpr auto kCaption = W("Ф У Р Б А");
@@ -85,8 +84,7 @@ class TForm1 : public BoardKeeper {
   TEdit Edit1;
   TListBox ListProg{false};
   TBitBtn BitBtn1;
-  TListBox ListBuf{true};     // hidden
-  TListBox ListMyWord{true};  // hidden: the dictionary
+  TListBox ListBuf{true};  // hidden
   Timer& Timer1;
   Focus ActiveControl = Focus::None;
 
@@ -104,7 +102,6 @@ class TForm1 : public BoardKeeper {
 
   // ---- the two editor dialogs' logic, created at start-up and reused ----
   WordEditor DlgListWord;
-  WordEditor DlgMyWord;
 
   // ---- start-up and closing (src/app) ----
   void FormCreate();
@@ -142,9 +139,10 @@ class TForm1 : public BoardKeeper {
   // True when the password was right and the board still stands after its
   // box; otherwise the command behind it stops (its boxes have told why).
   [[nodiscard]] bool PasswordCheck();
-  bool EditDictionary(const std::string& path);
-  void N22Click();  // АвтоДополнение Словаря Программы
-  void N23Click();  // Словарь Программы
+  void N22Click() {  // АвтоДополнение Словаря Программы
+    dictionary.N22Click([this] { return PasswordCheck(); });
+  }
+  void N23Click() { dictionary.N23Click(); }  // Словарь Программы
 
   // ---- settings, music and sound, About (src/settings) ----
   void N4Click();  // Время Игры
@@ -168,6 +166,8 @@ class TForm1 : public BoardKeeper {
   // Reading and saving the word files, with every save's guards.
   using SaveOf = Saves::Of;
   Saves saves;
+  // The program's dictionary: ListMyWord, its editor and auto-extension.
+  Dictionary dictionary;
   // The versions of the word files this run last read or wrote.
   FileVersions& versions() { return store_.versions(); }
   Store& store() { return store_; }
@@ -238,11 +238,6 @@ class TForm1 : public BoardKeeper {
     // left them: shown again when ListProg shows the reference list.
     WordList revealed{true};
   } lastGame_;
-  // The digest of the dictionary file ListMyWord was read from or last saved
-  // as: the version it is built on.
-  std::string libraryBase_;
-  // Reads "Library.txt" into ListMyWord; false after its box when it failed.
-  bool LoadDictionary();
   // The awards step may write: the board still holds the last game, and the
   // word chosen and its number are that game's (no word chosen since counts as
   // that game's word). Otherwise beeps and says why (RefuseAwards).
@@ -251,12 +246,6 @@ class TForm1 : public BoardKeeper {
   // Shows the last game's revealed program list again in place of the
   // reference list.
   void ShowGameList();
-  // With auto-extension on, the dictionary's file cannot be read: its box
-  // has told so.
-  bool DictionaryUnsaveable();
-  // The awards' learning into the dictionary and its save (merged with the
-  // file as it now is); false after its box when the save failed.
-  bool LearnIntoDictionary(BusyCursor& busy);
   // Saves ListBuf as the word's program list, merged with the file as it now
   // is when that changed since the game read it.
   void SaveProgramList(int32_t number, BusyCursor& busy);

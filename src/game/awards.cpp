@@ -111,42 +111,6 @@ std::vector<std::string> TForm1::Learn(WordList& target) {
   return added;
 }
 
-namespace {
-
-// Takes words just learnt out of the list again. They were new words, so no
-// other entry holds the same bytes.
-void Unlearn(WordList& list, const std::vector<std::string>& added) {
-  const std::unordered_set<std::string_view> words(added.begin(), added.end());
-  std::vector<char> drop(static_cast<size_t>(list.Count()));
-  for (int i = 0; i < list.Count(); ++i) drop[static_cast<size_t>(i)] = words.count(list.View(i)) ? 1 : 0;
-  KeepUnmarked(list, drop);
-}
-
-}  // namespace
-
-bool TForm1::DictionaryUnsaveable() {
-  if (!AutoExtend) return false;
-  const FileVersions::Now library = store_.versions().Compare(LibraryPath, store_.ops());
-  return (library == FileVersions::Now::Unread || library == FileVersions::Now::Unreadable) &&
-         !saves.MayWriteOver(LibraryPath);
-}
-
-bool TForm1::LearnIntoDictionary(BusyCursor& busy) {
-  const std::vector<std::string> learnt = Learn(ListMyWord.items);
-  if (learnt.empty()) return true;
-  std::unordered_set<std::string> learntKeys;
-  for (const std::string& w : learnt) learntKeys.insert(ComparisonForm(w));
-  const auto inBase = [&](std::string_view key) { return learntKeys.count(std::string(key)) == 0; };
-  // A dictionary that could not be saved keeps what its file holds, so that
-  // a repeated step learns the words again and saves them.
-  if (!saves.SaveGrown(ListMyWord.items, LibraryPath, libraryBase_, inBase, busy)) {
-    Unlearn(ListMyWord.items, learnt);
-    return false;
-  }
-  if (const FileVersion* saved = store_.versions().Known(LibraryPath)) libraryBase_ = saved->digest;
-  return true;
-}
-
 void TForm1::SaveProgramList(int32_t number, BusyCursor& busy) {
   const std::string path = PathOf(ProgramListName(number));
   std::unordered_set<std::string> stored;
@@ -191,7 +155,7 @@ void TForm1::N9Click() {
   }
   // A dictionary whose file cannot be read stops the step before any file
   // changes.
-  if (DictionaryUnsaveable()) return;
+  if (dictionary.Unsaveable()) return;
 
   BusyCursor busy = Hourglass();
   if (!saves.SaveList(ListUser.items, PathOf(PlayerListName(number)), SaveOf::Board, &busy)) return;
@@ -201,7 +165,8 @@ void TForm1::N9Click() {
   Label3.caption = WordCountCaption(ListUser);
   if (!ListUser.items.Empty()) {
     if (UseExperience) Learn(ListBuf.items);
-    if (AutoExtend && !LearnIntoDictionary(busy)) return;
+    if (dictionary.AutoExtend && !dictionary.LearnAndSave([this](WordList& target) { return Learn(target); }, busy))
+      return;
   }
   if (!ListBuf.items.Empty()) SaveProgramList(number, busy);
 }

@@ -29,7 +29,7 @@ void TForm1::Timer1Timer() {
 
   if (SlowProgram) {
     if (ScanIndex < kLastScanIndex) ++ScanIndex;
-    if (ListMyWord.items.Count() > 0 && ScanIndex < ListMyWord.items.Count()) TryDictionaryWord();
+    if (dictionary.ListMyWord.items.Count() > 0 && ScanIndex < dictionary.ListMyWord.items.Count()) TryDictionaryWord();
   }
 
   if (static_cast<int64_t>(s / 60) < GameMinutes) {

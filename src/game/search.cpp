@@ -46,9 +46,9 @@ bool TForm1::NewProgramWord(std::string_view key) {
 }
 
 bool TForm1::TryDictionaryWord() {
-  if (ScanIndex < 0 || ScanIndex >= ListMyWord.items.Count()) return false;
+  if (ScanIndex < 0 || ScanIndex >= dictionary.ListMyWord.items.Count()) return false;
   SearchRef ref = SearchReference();
-  const std::string_view entry = TrimmedView(ListMyWord.items.View(ScanIndex));
+  const std::string_view entry = TrimmedView(dictionary.ListMyWord.items.View(ScanIndex));
   char upper[kMaxWord];
   if (!Qualifies(entry, ref.composition, MinLetters, upper)) return false;
   if (!NewProgramWord(std::string_view(upper, entry.size()))) return false;
@@ -58,7 +58,7 @@ bool TForm1::TryDictionaryWord() {
 
 void TForm1::SearchWholeDictionary() {
   SearchRef ref = SearchReference();
-  const WordList& dictionary = ListMyWord.items;
+  const WordList& dictionary = this->dictionary.ListMyWord.items;  // the words the search goes through
   std::vector<int> taken;
   char upper[kMaxWord];
   const int count = dictionary.Count();

@@ -71,7 +71,7 @@ int main() {
 
   auto* dlgListWord = new qt::TDlgListWord(form.DlgListWord, &mainWindow);
   auto* aboutBox = new qt::TAboutBox(&mainWindow);
-  auto* dlgMyWord = new qt::TDlgMyWord(form.DlgMyWord, &mainWindow);
+  auto* dlgMyWord = new qt::TDlgMyWord(form.dictionary.DlgMyWord, &mainWindow);
   dialogs.AddEditor(dlgListWord);
   dialogs.SetAbout(aboutBox);
   dialogs.AddEditor(dlgMyWord);

@@ -219,7 +219,7 @@ TEST(Boxes, AnotherGameInsideEveryKindOfBox) {
     EXPECT_EQ(f.GameMinutes, 15);
     EXPECT_EQ(f.MinLetters, 0);
     EXPECT_FALSE(f.SlowProgram);
-    EXPECT_FALSE(f.AutoExtend);
+    EXPECT_FALSE(f.dictionary.AutoExtend);
     EXPECT_FALSE(f.N22.checked);
   }
 }

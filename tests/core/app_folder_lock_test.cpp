@@ -57,7 +57,7 @@ void ExpectRefused(Game& second, const TempDir& dir) {
                                               "открыта.");
   EXPECT_TRUE(second.effects.played.empty()) << "no greeting";
   EXPECT_EQ(f.ListProg.items.Count(), 0);
-  EXPECT_EQ(f.ListMyWord.items.Count(), 0);
+  EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 0);
   EXPECT_EQ(f.WordNumber(), 0);
 }
 
@@ -84,7 +84,7 @@ TEST(FolderLock, SecondGameOnTheFolderQuitsWithoutTouchingAWordFile) {
   TForm1& next = t.Start();
   EXPECT_FALSE(next.StartRefused);
   EXPECT_EQ(next.ListProg.items.Count(), 2);
-  EXPECT_EQ(next.ListMyWord.items.Count(), 2);
+  EXPECT_EQ(next.dictionary.ListMyWord.items.Count(), 2);
 }
 
 // Runs fn in a child and gives its exit status (or 128 + signal).

@@ -57,7 +57,7 @@ const std::vector<CrashSave>& Saves() {
          };
          f.N23Click();
        },
-       [](Game&, TForm1& f) { return Game::Items(f.ListMyWord); }},
+       [](Game&, TForm1& f) { return Game::Items(f.dictionary.ListMyWord); }},
       {"reference list on adding", "ListWord.txt",
        [](Game& g, TForm1& f) {
          g.dialogs.Type("самолет");
@@ -275,7 +275,7 @@ TEST(FaultsCrash, TheNextStartRemovesOnlyLeftoversOfTheGamesOwnSaves) {
   // The game plays on its own files: a game, the awards, the editors, an
   // addition and a deletion.
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД", "АВТОМОБИЛЬ"}));
-  EXPECT_EQ(f.ListMyWord.items.Count(), 12);
+  EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 12);
   g.dialogs.Type("kolbex");
   f.N22Click();
   PlayAndStop(g, f);

@@ -102,10 +102,10 @@ TEST(EdgeInput, ControlCharactersNeverBreakAWordFile) {
         return true;
       };
       f.N23Click();
-      EXPECT_EQ(f.ListMyWord.items.Count(), 5);
+      EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 5);
       WordList reread(true);
       ASSERT_TRUE(LoadWordList(reread, g.dir / "Library.txt"));
-      EXPECT_EQ(Game::Items(reread), Game::Items(f.ListMyWord));
+      EXPECT_EQ(Game::Items(reread), Game::Items(f.dictionary.ListMyWord));
     }
     // A reference word: the list in memory and the file keep the same numbers.
     {

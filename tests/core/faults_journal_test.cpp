@@ -65,7 +65,7 @@ void ExpectRefusedAndPlays(Game& g, TForm1& f, const std::string& why) {
                              g.dir.path() + "furba-delete.journal !" + kWordFilesHeldMeanwhile);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_EQ(Game::Items(f.ListProg), kWords);
-  EXPECT_EQ(f.ListMyWord.items.Count(), 3);
+  EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 3);
   // Until the files are put right, a game reads and writes no LWP or LWU
   // file: no resume offer, and the player's words stay in the window.
   const std::string journal = g.dir / "furba-delete.journal";

@@ -117,7 +117,7 @@ std::vector<SavePath> SavePaths() {
          TForm1& f = g.Start(&ops);
          g.dialogs.Type("kolbex");
          f.N22Click();
-         EXPECT_TRUE(f.AutoExtend);
+         EXPECT_TRUE(f.dictionary.AutoExtend);
          PlayOneGame(g, f);
          f.N8Click();
          StrikeAfterSaving(ops, "LWU1.txt", strike);

@@ -229,7 +229,7 @@ std::vector<SavePath> MakeSavePaths() {
     p.prepare = [](Ctx& c) {
       c.g.dialogs.Type("kolbex");
       c.f().N22Click();
-      ASSERT_TRUE(c.f().AutoExtend);
+      ASSERT_TRUE(c.f().dictionary.AutoExtend);
       PlayAndStop(c.g, c.f());
     };
     p.act = [](Ctx& c) { c.f().N9Click(); };
@@ -262,7 +262,7 @@ std::vector<SavePath> MakeSavePaths() {
     p.refused = [](Ctx& c) { EXPECT_FALSE(Shown(c.g, ShownBox::Editor)); };
     p.afterAgain = [](Ctx& c) {
       EXPECT_EQ(c.g.dir.ReadWords("Library.txt"), (Strings{"Дар", "Мачта", "Род", "Хор"}));
-      EXPECT_EQ(Game::Items(c.f().ListMyWord), c.g.dir.ReadWords("Library.txt"));
+      EXPECT_EQ(Game::Items(c.f().dictionary.ListMyWord), c.g.dir.ReadWords("Library.txt"));
     };
     p.onFifo = [](Ctx& c) {
       EXPECT_EQ(ErrorTexts(c.g), (Strings{NotPlain(c.path())}));
@@ -514,7 +514,7 @@ TEST(FaultsRead, StartUpTellsEachFileThatCouldNotBeRead) {
   EXPECT_EQ(f.WordNumber(), 0);
   EXPECT_EQ(f.Label1.caption, "?????");
   EXPECT_TRUE(f.ListProg.items.Empty());
-  EXPECT_TRUE(f.ListMyWord.items.Empty());
+  EXPECT_TRUE(f.dictionary.ListMyWord.items.Empty());
 }
 
 TEST(FaultsRead, ReadReasonsSayWhatFailed) {
@@ -610,7 +610,7 @@ TEST(FaultsRead, StartUpTellsAFolderInAWordFilesPlace) {
     } else {
       EXPECT_TRUE(ErrorTexts(g).empty());
     }
-    const WordList& list = std::string(c.file) == "ListWord.txt" ? f.ListProg.items : f.ListMyWord.items;
+    const WordList& list = std::string(c.file) == "ListWord.txt" ? f.ListProg.items : f.dictionary.ListMyWord.items;
     EXPECT_TRUE(list.Empty());
     EXPECT_EQ(list.source.read, c.folder ? ListSource::Read::Failed : ListSource::Read::Missing);
   }
@@ -799,7 +799,7 @@ TEST(FaultsRead, AFileChangedOnDiskIsNeverLost) {
         ParseWordFile(g.dir.Read(p.file), now);
         for (int i = 0; i < theirWords.Count(); ++i) EXPECT_GE(now.IndexOfWord(theirWords.View(i)), 0);
         EXPECT_GE(now.IndexOfWord(C("ХОРДА")), 0) << "the game's word joined theirs";
-        EXPECT_EQ(g.dir.Read(p.file), WordFileBytes(g.f().ListMyWord.items));
+        EXPECT_EQ(g.dir.Read(p.file), WordFileBytes(g.f().dictionary.ListMyWord.items));
         continue;
       }
       EXPECT_TRUE(asked);
@@ -832,7 +832,7 @@ TEST(FaultsRead, AFifoPasswordFileIsADamagedOne) {
   g.dialogs.Type("kolbex");
   f.N22Click();
   EXPECT_FALSE(watch.Finish()) << "the password check blocked on the FIFO";
-  EXPECT_FALSE(f.AutoExtend);
+  EXPECT_FALSE(f.dictionary.AutoExtend);
   ASSERT_EQ(ErrorTexts(g).size(), 2u);
   EXPECT_EQ(ErrorTexts(g)[0], kWrongPassword);
   EXPECT_EQ(ErrorTexts(g)[1].rfind("Файл пароля " + path + " испорчен", 0), 0u) << ErrorTexts(g)[1];
@@ -861,7 +861,7 @@ TEST(FaultsRead, APasswordFileThatCannotBeReadRefusesEveryPassword) {
     EXPECT_EQ(PasswordStore(g.dir.path(), ops).Check("secret"), PasswordStore::Verdict::Damaged);
     g.dialogs.Type("secret");
     f.N22Click();
-    EXPECT_FALSE(f.AutoExtend);
+    EXPECT_FALSE(f.dictionary.AutoExtend);
     ASSERT_EQ(ErrorTexts(g).size(), 2u);
     EXPECT_EQ(ErrorTexts(g)[0], kWrongPassword);
     EXPECT_EQ(ErrorTexts(g)[1].rfind("Файл пароля " + path + " испорчен", 0), 0u) << ErrorTexts(g)[1];
@@ -872,7 +872,7 @@ TEST(FaultsRead, APasswordFileThatCannotBeReadRefusesEveryPassword) {
     failing = false;
     g.dialogs.Type("secret");
     f.N22Click();
-    EXPECT_TRUE(f.AutoExtend);
+    EXPECT_TRUE(f.dictionary.AutoExtend);
     EXPECT_EQ(ErrorTexts(g).size(), 2u);
   }
 }

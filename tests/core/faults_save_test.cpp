@@ -224,7 +224,7 @@ std::vector<WritePath> MakeWritePaths() {
     p.prepare = [](Ctx& c) {
       c.g.dialogs.Type("kolbex");
       c.f().N22Click();
-      ASSERT_TRUE(c.f().AutoExtend);
+      ASSERT_TRUE(c.f().dictionary.AutoExtend);
       PlayOneGame(c.g, c.f());
       c.f().N8Click();
     };
@@ -233,7 +233,7 @@ std::vector<WritePath> MakeWritePaths() {
       c.f().N9Click();
     };
     p.savedBefore = {"LWU1.txt"};
-    p.state = [](Ctx& c) { EXPECT_EQ(Game::Items(c.f().ListMyWord), c.g.dir.ReadWords("Library.txt")); };
+    p.state = [](Ctx& c) { EXPECT_EQ(Game::Items(c.f().dictionary.ListMyWord), c.g.dir.ReadWords("Library.txt")); };
   }
   {
     WritePath& p = paths.emplace_back();
@@ -327,7 +327,7 @@ std::vector<WritePath> MakeWritePaths() {
       };
       c.f().N23Click();
     };
-    p.state = [](Ctx& c) { EXPECT_EQ(Game::Items(c.f().ListMyWord), c.g.dir.ReadWords("Library.txt")); };
+    p.state = [](Ctx& c) { EXPECT_EQ(Game::Items(c.f().dictionary.ListMyWord), c.g.dir.ReadWords("Library.txt")); };
   }
   return paths;
 }
@@ -757,13 +757,13 @@ TEST(FaultsSave, RealFullDiskKeepsTheDictionary) {
   EXPECT_EQ(ErrorBoxes(g)[0]->text, SaveFailed(g.dir / "Library.txt", kNoSpace));
   EXPECT_EQ(g.dir.Read("Library.txt"), old);
   EXPECT_TRUE(HiddenFiles(g.dir.path()).empty());
-  EXPECT_EQ(f.ListMyWord.items.Count(), 3000);
+  EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 3000);
 
   g.ClearRecords();
   f.N23Click();
   EXPECT_TRUE(ErrorBoxes(g).empty());
   EXPECT_EQ(g.dir.ReadWords("Library.txt").size(), 3001u);
-  EXPECT_EQ(f.ListMyWord.items.Count(), 3001);
+  EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 3001);
 }
 
 }  // namespace

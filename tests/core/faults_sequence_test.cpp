@@ -214,7 +214,7 @@ TEST(FaultsSequence, ATouchOrTheSameBytesRefuseNothing) {
   TForm1& f = g.Start();
   g.dialogs.Type("kolbex");
   f.N22Click();
-  ASSERT_TRUE(f.AutoExtend);
+  ASSERT_TRUE(f.dictionary.AutoExtend);
   auto touchAll = [&] {
     for (const char* name : {"LWP1.txt", "LWU1.txt"}) {
       const auto later = std::filesystem::last_write_time(g.dir / name) + std::chrono::seconds(5);

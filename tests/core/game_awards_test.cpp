@@ -121,13 +121,13 @@ TEST(Awards, Learning) {
     for (const auto& w : c.player) f.ListUser.items.Add(C(w));
     f.N8Click();
     f.UseExperience = c.useExperience;
-    f.AutoExtend = c.autoExtend;
+    f.dictionary.AutoExtend = c.autoExtend;
     f.N9Click();
     EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), c.storedAfter);
     EXPECT_NE(g.dir.Read("LWP1.txt").find("\r\n"), std::string::npos);
     if (c.dictAfter) {
       EXPECT_EQ(g.dir.ReadWords("Library.txt"), *c.dictAfter);
-      EXPECT_EQ(Game::Items(f.ListMyWord), *c.dictAfter);
+      EXPECT_EQ(Game::Items(f.dictionary.ListMyWord), *c.dictAfter);
     } else {
       EXPECT_EQ(g.dir.Read("Library.txt"), lf(c.dictionary));
     }
@@ -321,7 +321,7 @@ TEST(Awards, AFailedSaveStopsTheStep) {
     ops.before = FailNthOfKind("rename", c.k, EIO);
     g.dialogs.Answer(BoxAnswer::Cancel);  // not resumed
     TForm1& f = PlayAndStop(g, std::nullopt, {"пар", "ход"}, &ops);
-    f.AutoExtend = c.autoExtend;
+    f.dictionary.AutoExtend = c.autoExtend;
     const auto files = Snapshot(g.dir);
     f.N9Click();
     EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / c.failing, kIoFailed));
@@ -332,7 +332,7 @@ TEST(Awards, AFailedSaveStopsTheStep) {
     }
     if (c.autoExtend) {
       EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), Strings{"Ход"});
-      EXPECT_EQ(Game::Items(f.ListMyWord), Strings{"дар"});  // as its file holds it
+      EXPECT_EQ(Game::Items(f.dictionary.ListMyWord), Strings{"дар"});  // as its file holds it
     }
 
     g.ClearRecords();
@@ -401,7 +401,7 @@ TEST(Awards, MatchesTheStepByStepRulesOnRandomLists) {
     Game g;
     TForm1& f = PlayAndStop(g, Strings{"Ход"}, {});
     f.UseExperience = round % 4 != 1;
-    f.AutoExtend = round % 3 != 0;
+    f.dictionary.AutoExtend = round % 3 != 0;
     PlainLists plain;
     auto fill = [&](WordList& mine, WordList& theirs, const Strings& words) {
       mine.Clear();
@@ -413,16 +413,16 @@ TEST(Awards, MatchesTheStepByStepRulesOnRandomLists) {
     fill(f.ListUser.items, plain.user, randomList(25));
     fill(f.ListProg.items, plain.prog, randomList(25));
     fill(f.ListBuf.items, plain.buf, randomList(40));
-    fill(f.ListMyWord.items, plain.dict, randomList(60));
+    fill(f.dictionary.ListMyWord.items, plain.dict, randomList(60));
     const Strings userBefore = Utf8Items(plain.user);
     const std::string libraryBefore = g.dir.Read("Library.txt");
 
     f.N9Click();
-    PlainAwards(plain, f.UseExperience, f.AutoExtend);
+    PlainAwards(plain, f.UseExperience, f.dictionary.AutoExtend);
     ASSERT_EQ(Utf8Items(f.ListUser.items), Utf8Items(plain.user));
     ASSERT_EQ(Utf8Items(f.ListProg.items), Utf8Items(plain.prog));
     ASSERT_EQ(Utf8Items(f.ListBuf.items), Utf8Items(plain.buf));
-    ASSERT_EQ(Utf8Items(f.ListMyWord.items), Utf8Items(plain.dict));
+    ASSERT_EQ(Utf8Items(f.dictionary.ListMyWord.items), Utf8Items(plain.dict));
     EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), userBefore);
     EXPECT_EQ(g.dir.ReadWords("LWP1.txt"), plain.buf.Empty() ? Strings{"Ход"} : Utf8Items(plain.buf));
     if (plain.dictChanged) {

@@ -101,7 +101,7 @@ TEST(ProgramSearch, TheClockNeverSearchesWhenTheProgramIsQuick) {
   Game g;
   WriteBoard(g, "ПАРОХОД", Strings{}, {"ход"});
   TForm1& f = StartGame(g);
-  f.ListMyWord.items.Add(C("пар"));
+  f.dictionary.ListMyWord.items.Add(C("пар"));
   for (int i = 0; i < 3; ++i) g.TickAfter(1000);
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ход"}));
   EXPECT_EQ(f.ScanIndex, -1);
@@ -165,11 +165,12 @@ TEST(ProgramSearch, GivesThePlainSearchsResultsOnRandomDictionaries) {
     f.SlowProgram = slow;
     f.N2Click();
     ASSERT_TRUE(f.Playing());
-    const int ticks = slow ? std::uniform_int_distribution<int>(0, f.ListMyWord.items.Count() + 3)(rng) : 0;
+    const int ticks = slow ? std::uniform_int_distribution<int>(0, f.dictionary.ListMyWord.items.Count() + 3)(rng) : 0;
     for (int t = 0; t < ticks; ++t) g.TickAfter(1000);
 
-    const WordList expected = PlainSearch(f.Label1.caption, minLetters, g.dir.Read("LWP1.txt"), f.ListMyWord.items,
-                                          slow ? ticks : f.ListMyWord.items.Count());
+    const WordList expected = PlainSearch(f.Label1.caption, minLetters, g.dir.Read("LWP1.txt"),
+                                          f.dictionary.ListMyWord.items,
+                                          slow ? ticks : f.dictionary.ListMyWord.items.Count());
     ASSERT_EQ(Utf8Items(f.ListProg.items), Utf8Items(expected));
   }
 }

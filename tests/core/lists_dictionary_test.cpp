@@ -17,10 +17,10 @@ TEST(Dictionary, AutoExtendOnNeedsThePasswordOffNever) {
   Trace t(g);
   g.dialogs.Type("kolbex");
   f.N22Click();
-  ASSERT_TRUE(f.AutoExtend);
+  ASSERT_TRUE(f.dictionary.AutoExtend);
   ASSERT_TRUE(f.N22.checked);
   f.N22Click();
-  EXPECT_FALSE(f.AutoExtend);
+  EXPECT_FALSE(f.dictionary.AutoExtend);
   EXPECT_FALSE(f.N22.checked);
   EXPECT_EQ(t.str(), kPasswordAsk);  // asked once, for switching on
 }
@@ -29,14 +29,14 @@ TEST(Dictionary, AutoExtendDoesNothingDuringAGame) {
   for (bool on : {false, true}) {
     Game g;
     TForm1& f = g.Start();
-    f.AutoExtend = f.N22.checked = on;
+    f.dictionary.AutoExtend = f.N22.checked = on;
     SetBoard(f, &Board::playing, true);
     g.ClearRecords();
     g.dialogs.Type("kolbex");
     f.N22Click();
     EXPECT_TRUE(g.dialogs.shown.empty()) << on;
     EXPECT_TRUE(g.beeper.beeps.empty()) << on;
-    EXPECT_EQ(f.AutoExtend, on);
+    EXPECT_EQ(f.dictionary.AutoExtend, on);
     EXPECT_EQ(f.N22.checked, on);
   }
 }
@@ -62,9 +62,9 @@ TEST(Dictionary, OkReloadsTheDictionaryAlsoDuringAGame) {
               "{Словарь Программы} <Новое Слово|Введите Слово :|> "
               "<Редактирование Слова|Введите Слово :|кот> 16 [Удалить слово : кот ?] ")
         << playing;
-    EXPECT_EQ(Game::Items(f.ListMyWord.items), (std::vector<std::string>{"Дом", "Ёж"})) << playing;
-    EXPECT_EQ(Game::Items(f.ListMyWord.items), g.dir.ReadWords("Library.txt")) << playing;
-    EXPECT_TRUE(f.ListMyWord.items.Sorted());
+    EXPECT_EQ(Game::Items(f.dictionary.ListMyWord.items), (std::vector<std::string>{"Дом", "Ёж"})) << playing;
+    EXPECT_EQ(Game::Items(f.dictionary.ListMyWord.items), g.dir.ReadWords("Library.txt")) << playing;
+    EXPECT_TRUE(f.dictionary.ListMyWord.items.Sorted());
   }
 }
 
@@ -79,7 +79,7 @@ TEST(Dictionary, CancelLeavesTheDictionaryAsItWas) {
   // The file changes behind the program's back: only OK reloads it.
   g.dir.WriteWords("Library.txt", {"чужое"});
   f.N23Click();
-  EXPECT_EQ(Game::Items(f.ListMyWord.items), (std::vector<std::string>{"Дом", "кот"}));
+  EXPECT_EQ(Game::Items(f.dictionary.ListMyWord.items), (std::vector<std::string>{"Дом", "кот"}));
   EXPECT_EQ(g.dir.ReadWords("Library.txt"), std::vector<std::string>{"чужое"});
 }
 
@@ -89,7 +89,7 @@ TEST(Dictionary, MissingDictionaryIsCreatedOnOk) {
   f.N23Click();
   ASSERT_TRUE(g.dir.Exists("Library.txt"));
   EXPECT_EQ(g.dir.Read("Library.txt"), "");
-  EXPECT_EQ(f.ListMyWord.items.Count(), 0);
+  EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 0);
 }
 
 TEST(Dictionary, UnwritableDictionaryKeepsTheOneInMemory) {
@@ -104,7 +104,7 @@ TEST(Dictionary, UnwritableDictionaryKeepsTheOneInMemory) {
   f.N23Click();
   ::chmod(g.dir.path().c_str(), 0755);
   EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / "Library.txt", kNoWriteRight));
-  EXPECT_EQ(Game::Items(f.ListMyWord.items), std::vector<std::string>{"кот"});
+  EXPECT_EQ(Game::Items(f.dictionary.ListMyWord.items), std::vector<std::string>{"кот"});
 }
 
 }  // namespace

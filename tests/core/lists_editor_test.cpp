@@ -172,7 +172,7 @@ TEST(WordEditor, ChangeAndDeleteRules) {
       count = U(e.Label1.caption);
       return true;
     };
-    EXPECT_TRUE(f.EditDictionary(f.LibraryPath)) << c.name;
+    EXPECT_TRUE(f.dictionary.Edit(f.dictionary.LibraryPath)) << c.name;
     EXPECT_EQ(trace, c.trace) << c.name;
     EXPECT_EQ(g.dir.ReadWords("Library.txt"), c.after) << c.name;
     EXPECT_EQ(count, "Кол-во Слов = " + std::to_string(c.after.size())) << c.name;
@@ -229,7 +229,7 @@ TEST(WordEditor, OpensSortedWithCountAndCaption) {
   EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} ");
   EXPECT_EQ(shown, (std::vector<std::string>{" Аист", "Ель", "ёж", "яма"}));
   EXPECT_EQ(count, "Кол-во Слов = 4");
-  EXPECT_FALSE(f.EditDictionary(g.dir / "Library.txt"));
+  EXPECT_FALSE(f.dictionary.Edit(g.dir / "Library.txt"));
   EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} {Словарь Программы} ");
   EXPECT_EQ(count, "Кол-во Слов = 0");
 }

@@ -55,7 +55,7 @@ TEST(EditPassword, DefaultAnswers) {
     Trace t(g);
     f.N22Click();
     EXPECT_EQ(t.str(), c.accepted ? kPasswordAsk : kPasswordAsk + kRefused) << c.typed.text;
-    EXPECT_EQ(f.AutoExtend, c.accepted) << c.typed.text;
+    EXPECT_EQ(f.dictionary.AutoExtend, c.accepted) << c.typed.text;
     EXPECT_EQ(f.N22.checked, c.accepted) << c.typed.text;
   }
 }
@@ -173,7 +173,7 @@ TEST(EditPassword, DamagedFileIsToldOncePerRun) {
   g.dialogs.Type("kolbex");
   f.N17Click();
   EXPECT_EQ(t.str(), kPasswordAsk + kRefused + damaged + kPasswordAsk + kRefused);
-  EXPECT_FALSE(f.AutoExtend);
+  EXPECT_FALSE(f.dictionary.AutoExtend);
   EXPECT_EQ(f.ListMode(), Mode::None);
 }
 

@@ -192,8 +192,8 @@ class Soak {
       if (rng_.Chance(20)) w = std::string(static_cast<size_t>(Below(3)), ' ') + w + "  ";
     } else if (kind < 55 && f().ListUser.items.Count() > 0) {
       w = ComparisonForm(f().ListUser.items.View(Below(f().ListUser.items.Count())));
-    } else if (kind < 65 && f().ListMyWord.items.Count() > 0) {
-      w = f().ListMyWord.items.Get(Below(f().ListMyWord.items.Count()));
+    } else if (kind < 65 && f().dictionary.ListMyWord.items.Count() > 0) {
+      w = f().dictionary.ListMyWord.items.Get(Below(f().dictionary.ListMyWord.items.Count()));
     } else if (kind < 75) {
       w = Subword(ComparisonForm(reference)) + C(rng_.Pick(std::vector<std::string>{"Щ", "ж", "Ю", "ф", "ЪЪ"}));
     } else if (kind < 80) {
@@ -522,7 +522,8 @@ class Soak {
       refs_[static_cast<size_t>(m - 1)].lwp = bytes;
       ++(inAwards_ ? awards_ : edits_);
     } else if (c.file == "Library.txt") {
-      EXPECT_EQ(bytes, Serialize(inAwards_ ? f().ListMyWord.items : f().DlgMyWord.ListBox1.items));
+      EXPECT_EQ(bytes,
+                Serialize(inAwards_ ? f().dictionary.ListMyWord.items : f().dictionary.DlgMyWord.ListBox1.items));
       if (!inAwards_) ++edits_;
     }
   }
@@ -591,8 +592,8 @@ class Soak {
     EXPECT_EQ(files.size(), owned) << "no word file of a number the list lacks";
     // The dictionary in memory is its file.
     ASSERT_TRUE(files.count("Library.txt"));
-    EXPECT_EQ(Serialize(load("Library.txt", true)), Serialize(form.ListMyWord.items));
-    EXPECT_EQ(files.at("Library.txt"), Serialize(form.ListMyWord.items));
+    EXPECT_EQ(Serialize(load("Library.txt", true)), Serialize(form.dictionary.ListMyWord.items));
+    EXPECT_EQ(files.at("Library.txt"), Serialize(form.dictionary.ListMyWord.items));
     // Counts shown are the lists' sizes.
     if (form.Playing() || !form.Label3.caption.empty()) {
       EXPECT_EQ(form.Label3.caption, TForm1::WordCountCaption(form.ListUser));

@@ -113,7 +113,7 @@ int main() {
   TForm1& form = g.Start();
 
   const uint64_t after = PeakRssBytes();
-  const WordList& dictionary = form.ListMyWord.items;
+  const WordList& dictionary = form.dictionary.ListMyWord.items;
   const double ratio = static_cast<double>(after - before) / static_cast<double>(kFileSize);
   std::printf("dictionary: %llu bytes, %d entries; peak memory %llu MiB over a start of %llu MiB: %.2f x the file\n",
               static_cast<unsigned long long>(kFileSize), dictionary.Count(),
