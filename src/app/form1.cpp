@@ -20,14 +20,12 @@ TForm1::TForm1(Platform& platform, FileOps& fileOps)
       store_(platform.programDir, fileOps),
       Timer1(platform.timer),
       sound(*this, ProgramDir, platform.effects, platform.music, N19, N20),
-      DlgListWord(platform.dialogs, platform.beeper, W("Слово :"), true, fileOps, &store_.versions()),
       saves(*this, store_),
       dictionary(*this, saves, store_, N22),
-      platform_(platform),
-      passwords_({}, fileOps) {
+      references(*this, saves, store_, sound, fileOps),
+      platform_(platform) {
   ProgramDir = platform.programDir;
   DataDir = store_.dir();
-  passwords_.SetProgramDir(DataDir);
 
   // Components as they are created, before FormCreate runs.
   Image2.visible = false;
@@ -83,7 +81,7 @@ void TForm1::FormCreate() {
 
   if (store_.folder().SavesAllowed()) {
     RemoveLeftovers();
-    RecoverDeletion();
+    references.RecoverDeletion();
   }
   // New shipped words change the reference list: never while a deletion's
   // journal still waits for the list it knows.
@@ -148,7 +146,7 @@ void TForm1::FollowDataFolder() {
   if (ProgramDir == DataDir) ProgramDir = store_.dir();
   DataDir = store_.dir();
   dictionary.LibraryPath = PathOf(kDictionaryName);
-  passwords_.SetProgramDir(DataDir);
+  references.passwords().SetProgramDir(DataDir);
   Beep(kBeepAsterisk);
   Last(Tell(BoxKind::Information,
             W("Папку с вашими файлами ") + PathToCp1251(from) +

@@ -24,6 +24,7 @@
 #include "lists/dictionary.h"
 #include "lists/editor.h"
 #include "lists/password.h"
+#include "lists/references.h"
 #include "platform/busy_cursor.h"
 #include "platform/models.h"
 #include "platform/platform.h"
@@ -100,9 +101,6 @@ class TForm1 : public BoardKeeper {
   // ---- the sound: MP1, MP2, the music cycle and the two switches ----
   Sound sound;
 
-  // ---- the two editor dialogs' logic, created at start-up and reused ----
-  WordEditor DlgListWord;
-
   // ---- start-up and closing (src/app) ----
   void FormCreate();
   // Set by FormCreate when another game has this folder: it has said so, read
@@ -138,7 +136,7 @@ class TForm1 : public BoardKeeper {
   void N17Click();  // Редактировать Список для данного Слова-Эталона
   // True when the password was right and the board still stands after its
   // box; otherwise the command behind it stops (its boxes have told why).
-  [[nodiscard]] bool PasswordCheck();
+  [[nodiscard]] bool PasswordCheck() { return references.PasswordCheck(); }
   void N22Click() {  // АвтоДополнение Словаря Программы
     dictionary.N22Click([this] { return PasswordCheck(); });
   }
@@ -168,6 +166,9 @@ class TForm1 : public BoardKeeper {
   Saves saves;
   // The program's dictionary: ListMyWord, its editor and auto-extension.
   Dictionary dictionary;
+  // The reference list's administration: the edit password, the program-list
+  // editor DlgListWord, and deleting a word with its files' renumbering.
+  ReferenceAdmin references;
   // The versions of the word files this run last read or wrote.
   FileVersions& versions() { return store_.versions(); }
   Store& store() { return store_; }
@@ -185,11 +186,10 @@ class TForm1 : public BoardKeeper {
   bool ShowsReferenceList() const { return board().prog == ProgList::Reference; }
   // "Кол-во слов = " + count
   static std::string WordCountCaption(const TListBox& list);
-  PasswordStore& passwords() { return passwords_; }
+  PasswordStore& passwords() { return references.passwords(); }
 
  private:
   Platform& platform_;
-  PasswordStore passwords_;
 
   // ---- game (src/game) private state ----
   // Comparison forms of ListProg's entries during a game: the duplicate index
@@ -265,16 +265,8 @@ class TForm1 : public BoardKeeper {
   // Deletes reference word i + 1: its files go, the later words' files move one
   // number down, "ListWord.txt" is saved. All or nothing; false when it failed.
   bool DeleteReferenceWord(int i);
-  // Its steps: the word's files moved aside and the later words' files one
-  // number down, behind a journal (false after its box, every file back if
-  // possible); then, the list saved, the board takes the list without the word.
-  bool MoveWordFiles(const RenumberPlan& plan, int n, const WordList& rest, Renumbering& moves);
+  // Once the list is saved without the word, the board takes it.
   void TakeRenumberedList(WordList&& rest, const RenumberPlan& plan, int n);
-  // At start-up, before any word file is read: finishes or undoes a deletion
-  // that a killed run left half done, and says which.
-  void RecoverDeletion();
-  // A deletion's journal is still there: beeps, says so and returns true.
-  bool DeletionUnfinished();
   void EditBranch();
   // The administration commands' refusals, each with its beep and message.
   bool RefusedWhilePlayingOrChoosing();
@@ -301,7 +293,6 @@ class TForm1 : public BoardKeeper {
   // The words the dictionary dropped leave every LWP<n>.txt, but those
   // LWU<n>.txt has; false after a save's box.
   bool RemoveDroppedFromProgramLists(const std::unordered_set<std::string>& dropped, int& removed);
-  bool damagedPasswordTold_ = false;  // the damaged password file is reported once a run
 };
 
 }  // namespace furba

@@ -69,7 +69,7 @@ int main() {
   mainWindow.SetLetterCheck([&dialogs](const QString& typed) { return dialogs.RefusedLetter(typed); });
   timer.SetOnTick([&] { mainWindow.Run(FURBA_HANDLER(Timer1Timer)); });
 
-  auto* dlgListWord = new qt::TDlgListWord(form.DlgListWord, &mainWindow);
+  auto* dlgListWord = new qt::TDlgListWord(form.references.DlgListWord, &mainWindow);
   auto* aboutBox = new qt::TAboutBox(&mainWindow);
   auto* dlgMyWord = new qt::TDlgMyWord(form.dictionary.DlgMyWord, &mainWindow);
   dialogs.AddEditor(dlgListWord);

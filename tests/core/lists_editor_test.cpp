@@ -214,7 +214,7 @@ TEST(WordEditor, OpensSortedWithCountAndCaption) {
   Game g;
   g.dir.WriteWords("LWP3.txt", {"яма", " Аист", "ёж", "Ель"});
   TForm1& f = g.Start();
-  EXPECT_EQ(U(f.DlgListWord.Label1.caption), "Всего Слов = ");  // before the first opening
+  EXPECT_EQ(U(f.references.DlgListWord.Label1.caption), "Всего Слов = ");  // before the first opening
   std::vector<std::string> shown;
   std::string count;
   g.dialogs.editor = [&](WordEditor& e) {

@@ -518,7 +518,7 @@ class Soak {
     } else if (const int m = NumberOf(c.file, "LWP"); m > 0) {
       EXPECT_EQ(m, inAwards_ ? number : editedNumber_);
       ASSERT_LE(m, static_cast<int>(refs_.size()));
-      EXPECT_EQ(bytes, Serialize(inAwards_ ? f().ListBuf.items : f().DlgListWord.ListBox1.items));
+      EXPECT_EQ(bytes, Serialize(inAwards_ ? f().ListBuf.items : f().references.DlgListWord.ListBox1.items));
       refs_[static_cast<size_t>(m - 1)].lwp = bytes;
       ++(inAwards_ ? awards_ : edits_);
     } else if (c.file == "Library.txt") {
