@@ -2,7 +2,6 @@
 // Administering the reference list: adding and deleting reference words (with
 // the renumbering of their files), editing a word's program list behind the
 // edit password.
-#include <sodium.h>
 
 #include <algorithm>
 #include <utility>
