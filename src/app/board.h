@@ -114,6 +114,12 @@ class BoardKeeper {
                                              Watch watch = Watch::Board) {
     return Awaited([&] { return Box(kind, text, buttons); }, watch);
   }
+  // An input box starting with `text`: whether it was closed with OK (and
+  // `text` the edited text), or nothing when the board changed meanwhile.
+  [[nodiscard]] std::optional<bool> Input(const std::string& caption, const std::string& prompt, std::string& text,
+                                          bool masked = false) {
+    return Awaited([&] { return platform_.dialogs.InputBox(caption, prompt, text, masked); });
+  }
   // A message with an OK button: true when the board still stands after it.
   [[nodiscard]] bool Tell(BoxKind kind, const std::string& text, Watch watch = Watch::Board) {
     return Ask(kind, text, BoxButtons::Ok, watch).has_value();

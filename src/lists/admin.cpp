@@ -53,8 +53,7 @@ void TForm1::N15Click() {
   if (!EnterListMode(Mode::Adding)) return;
   std::string word;
   // ListProg must still be the reference list of this mode.
-  const auto typed = Awaited(
-      [&] { return platform_.dialogs.InputBox(W("НОВОЕ Слово-Эталон"), W("Введите Слово"), word, false); });
+  const auto typed = Input(W("НОВОЕ Слово-Эталон"), W("Введите Слово"), word);
   if (!typed.value_or(false)) return;
   TrimSpaces(word);
   if (word.empty()) return;

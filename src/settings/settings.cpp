@@ -24,17 +24,6 @@ constexpr int64_t kMostLetters = 4;
 // 32-bit magnitude, so it is taken in 64 bits.
 int64_t Magnitude(int32_t v) { return std::abs(static_cast<int64_t>(v)); }
 
-// Asks for a whole number, offering `current`. False when the player cancels;
-// otherwise `value` is what was typed, or `current` (after the default beep)
-// when the text is no number.
-bool AskNumber(TForm1& f, const std::string& caption, const std::string& prompt, int32_t current, int32_t& value) {
-  std::string text = std::to_string(current);
-  if (!f.platform().dialogs.InputBox(caption, prompt, text, false)) return false;
-  value = current;
-  if (!ReadNumber(text, value)) f.Beep(kBeepDefault);
-  return true;
-}
-
 }  // namespace
 
 // Game time and minimum word length: one number asked for outside a game, and
@@ -43,8 +32,11 @@ bool AskNumber(TForm1& f, const std::string& caption, const std::string& prompt,
 void TForm1::AskSetting(const std::string& caption, const std::string& prompt, int32_t current,
                         const std::function<void(int64_t magnitude)>& set) {
   if (Playing()) return;
-  int32_t typed = 0;
-  if (!Awaited([&] { return AskNumber(*this, caption, prompt, current, typed); }).value_or(false)) return;
+  std::string text = std::to_string(current);
+  if (!Input(caption, prompt, text).value_or(false)) return;
+  // A text that is no number keeps the value, after the default beep.
+  int32_t typed = current;
+  if (!ReadNumber(text, typed)) Beep(kBeepDefault);
   set(Magnitude(typed));
   ShowSettingCaptions();
 }
