@@ -17,11 +17,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-void Click(TForm1& f, int line) {
-  f.ListProg.itemIndex = line;
-  f.ListProgClick();
-}
-
 // The program-list editor of word 1 is open; meanwhile word 1 is deleted, so
 // that LWP1.txt becomes the next word's. The edited list is not saved there.
 TEST(Boxes, TheEditorNeverSavesOverTheNextWordsList) {
@@ -49,7 +44,7 @@ TEST(Boxes, TheEditorNeverSavesOverTheNextWordsList) {
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
   const Strings shown = g.dialogs.Messages();
   ASSERT_FALSE(shown.empty());
-  EXPECT_NE(shown.back().find("Список для слова ПАРОХОД НЕ записан"), std::string::npos) << shown.back();
+  EXPECT_NE(LastRecorded(shown).find("Список для слова ПАРОХОД НЕ записан"), std::string::npos) << LastRecorded(shown);
 }
 
 // The editor's save goes on when nothing changed meanwhile.

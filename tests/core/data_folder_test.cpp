@@ -336,8 +336,8 @@ TEST(DataFolder, AProgramFolderNamedInWindows1251Works) {
     // The missing sound's box names the folder readably.
     const Strings boxes = g.dialogs.Messages();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0], MissingEffect(U(PathToCp1251(prog)) + "Enter.wav"));
-    EXPECT_EQ(boxes[0].find("\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_EQ(Recorded(boxes, 0), MissingEffect(U(PathToCp1251(prog)) + "Enter.wav"));
+    EXPECT_EQ(Recorded(boxes, 0).find("\xEF\xBF\xBD"), std::string::npos);
   }
 }
 

@@ -143,7 +143,7 @@ TEST(Upgrade, DroppedWordsLeaveThePlayersDictionaryAndTheProgramsLists) {
     u.Ship({"ПАРОХОД"}, c.newDictionary);
     const Strings boxes = u.Start();
     ASSERT_EQ(boxes.size(), 1u);
-    for (const auto& part : c.says) EXPECT_TRUE(Says(boxes, part)) << part << "\n" << boxes[0];
+    for (const auto& part : c.says) EXPECT_TRUE(Says(boxes, part)) << part << "\n" << Recorded(boxes, 0);
     WordList lib(true);
     ASSERT_TRUE(LoadWordList(lib, u.xdg / u.Data("Library.txt")));
     EXPECT_EQ(Game::Items(lib), c.expected);
@@ -224,7 +224,7 @@ TEST(Upgrade, ACopyThatIsNoShippedListIsNamedAndItsListWaits) {
     const auto before = lists();
     const Strings boxes = u.Start();
     const std::string named = std::string("Программа не верит файлу ") + path + " (" + c.reason;
-    EXPECT_TRUE(Says(boxes, named)) << (boxes.empty() ? "no box" : boxes[0]);
+    EXPECT_TRUE(Says(boxes, named)) << (boxes.empty() ? "no box" : Recorded(boxes, 0));
     const auto got = lists();
     // The deleted reference word does not come back; nothing is added or taken.
     EXPECT_EQ(got.first, c.words ? before.first : (Strings{"ПАРОХОД", "ЛЕС"}));
