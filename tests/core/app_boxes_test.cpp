@@ -91,6 +91,40 @@ TEST(Boxes, AFailedAdditionLeavesTheListWhole) {
   }
 }
 
+// The question to delete a player's word waits; meanwhile the game is ended
+// and a new one resumes the same saved list. The board and the list look as
+// they did, but the list is another one: the deletion the question asked for
+// is not carried out on it. With nothing done in the box it is.
+TEST(Boxes, ADeletionAskedForListsSinceReplacedIsNotDone) {
+  for (const bool newGame : {false, true}) {
+    SCOPED_TRACE(newGame ? "a new game on the same list in the box" : "nothing in the box");
+    Game g;
+    g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+    g.dir.WriteWords("LWP1.txt", {"Ход"});
+    g.dir.WriteWords("LWU1.txt", {"Пар", "Пора"});
+    g.dir.WriteWords("Library.txt", {});
+    TForm1& f = g.Start();
+    f.N2Click();  // the saved game resumed (OK)
+    ASSERT_TRUE(f.Playing);
+    ASSERT_EQ(Game::Items(f.ListUser), (Strings{"Пар", "Пора"}));
+    const TForm1::Board board = f.board();
+    bool ran = false;
+    if (newGame) {
+      OnFirstBox(g, [&] {
+        f.N8Click();
+        f.N2Click();  // the same saved list resumed (OK)
+        ran = Game::Items(f.ListUser) == Strings{"Пар", "Пора"} && f.board() == board;
+      });
+    }
+    g.ClearRecords();
+    f.ListUser.itemIndex = 0;
+    f.ListUserClick();  // answered OK
+    EXPECT_EQ(ran, newGame) << "the new game in the box showed the board and the list as before";
+    EXPECT_EQ(g.dialogs.MessageAt(0), "Внимание ! Вы желаете удалить это слово из Списка Пар ?");
+    EXPECT_EQ(Game::Items(f.ListUser), newGame ? (Strings{"Пар", "Пора"}) : Strings{"Пора"});
+  }
+}
+
 // Every handler that shows a box, with a whole other game played while its
 // first box waits: nothing throws, no word file is written for a board that
 // is gone, and the window is in one state, the other game's.
