@@ -74,7 +74,9 @@ class FileMovesLiterally {
   }
 
  private:
-  int Do(const std::string& src, const std::string& dst) { return -RealFileOps().RenameNoReplace(src, dst).error; }
+  static int Do(const std::string& src, const std::string& dst) {
+    return -RealFileOps().RenameNoReplace(src, dst).error;
+  }
   std::vector<std::string> aside_;
 };
 

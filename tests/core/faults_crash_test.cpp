@@ -5,10 +5,10 @@
 // fresh start loads it; and the temporary file a crash leaves behind disturbs
 // neither the next start nor the next save.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <iostream>

@@ -6,9 +6,9 @@
 // "ListWord.txt" in step with them. The same holds when that start is itself
 // killed at any of its calls and the game is started once more.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <iomanip>

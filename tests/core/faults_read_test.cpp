@@ -671,7 +671,7 @@ std::string MakeChange(const std::string& path, Change c) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   const std::string side = path + ".other";
-  const std::string same(static_cast<size_t>(st.st_size), 'y');
+  std::string same(static_cast<size_t>(st.st_size), 'y');
   std::ofstream(side, std::ios::binary) << same;
   const timespec times[2] = {st.st_atim, st.st_mtim};
   ::utimensat(AT_FDCWD, side.c_str(), times, 0);

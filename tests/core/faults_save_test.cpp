@@ -537,7 +537,7 @@ TEST(FaultsSave, RenumberingMovesUnderFaults) {
     g.ClearRecords();
     ops.before = FailNth([](const FsCall& c) { return c.kind == "unlink"; }, k, EIO);
     Click(f, 1);
-    const std::string left = targets[static_cast<size_t>(k - 1)];
+    const std::string& left = targets[static_cast<size_t>(k - 1)];
     const auto errors = ErrorBoxes(g);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]->text, "Слово удалено, но не удалось стереть его старые файлы: " + g.dir / left +

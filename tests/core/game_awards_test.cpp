@@ -458,7 +458,7 @@ TEST(Awards, FollowTheGameThroughADeletion) {
     Click(f, c.game - 1);
     f.N2Click();
     ASSERT_TRUE(f.Playing);
-    const std::string word = words[static_cast<size_t>(c.game - 1)];
+    const std::string& word = words[static_cast<size_t>(c.game - 1)];
     f.ListUser.items.Add(C("Тропе"));
     f.N8Click();
     f.N16Click();

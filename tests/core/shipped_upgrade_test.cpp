@@ -52,7 +52,7 @@ class Upgrade {
     g.form.reset();
     return boxes;
   }
-  std::string Data(const std::string& name) const { return "furba/" + name; }
+  static std::string Data(const std::string& name) { return "furba/" + name; }
   Strings Words(const std::string& name) const { return xdg.ReadWords(Data(name)); }
   void Write(const std::string& name, const Strings& words) const { xdg.WriteWords(Data(name), words); }
 

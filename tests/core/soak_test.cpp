@@ -66,6 +66,7 @@ std::string Serialize(const WordList& list) {
 
 std::vector<std::string> Entries(const WordList& list) {
   std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(list.Count()));
   for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.View(i));
   return out;
 }
