@@ -51,21 +51,26 @@ int Lookup(const std::string& path, std::string& found) {
   return errno == ENOENT ? 0 : -errno;
 }
 
+int RenameLiterally(const std::string& src, const std::string& dst) {
+  return -RealFileOps().RenameNoReplace(src, dst).error;
+}
+
+int MoveLiterally(const std::string& from, const std::string& to) {
+  std::string src, dst;
+  const int there = Lookup(from, src);
+  if (there <= 0) return there;
+  if (const int taken = Lookup(to, dst); taken != 0) return taken > 0 ? -EEXIST : taken;
+  return RenameLiterally(src, to);
+}
+
 class FileMovesLiterally {
  public:
-  int Move(const std::string& from, const std::string& to) {
-    std::string src, dst;
-    const int there = Lookup(from, src);
-    if (there <= 0) return there;
-    if (const int taken = Lookup(to, dst); taken != 0) return taken > 0 ? -EEXIST : taken;
-    return Do(src, to);
-  }
   int MoveAside(const std::string& path) {
     std::string src;
     const int there = Lookup(path, src);
     if (there <= 0) return there;
     const std::string aside = DirOf(src) + "." + NameOf(src) + ".deleted";
-    const int r = Do(src, aside);
+    const int r = RenameLiterally(src, aside);
     if (r == 0) aside_.push_back(aside);
     return r;
   }
@@ -74,7 +79,6 @@ class FileMovesLiterally {
   }
 
  private:
-  int Do(const std::string& src, const std::string& dst) { return -RealFileOps().RenameNoReplace(src, dst).error; }
   std::vector<std::string> aside_;
 };
 
@@ -82,8 +86,8 @@ void RenumberLiterally(const std::string& dir, int n, int c) {
   FileMovesLiterally moves;
   for (const std::string& name : {ProgramListName(n), PlayerListName(n)}) moves.MoveAside(dir + name);
   for (int k = n + 1; k <= c; ++k) {
-    moves.Move(dir + ProgramListName(k), dir + ProgramListName(k - 1));
-    moves.Move(dir + PlayerListName(k), dir + PlayerListName(k - 1));
+    MoveLiterally(dir + ProgramListName(k), dir + ProgramListName(k - 1));
+    MoveLiterally(dir + PlayerListName(k), dir + PlayerListName(k - 1));
   }
   moves.Discard();
 }

@@ -27,7 +27,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -51,7 +51,7 @@ double Db(double amplitude) { return amplitude > 0 ? 20 * std::log10(amplitude /
 // back end posts, as the GUI thread does in the game.
 class Session {
  public:
-  Session(const std::string& programDir, const std::filesystem::path& out) : out_(out) {
+  Session(const std::string& programDir, std::filesystem::path out) : out_(std::move(out)) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
     if (!getenv("SDL_DISKAUDIODELAY")) setenv("SDL_DISKAUDIODELAY", "1", 1);

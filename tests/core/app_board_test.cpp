@@ -20,12 +20,7 @@ TEST(Board, AnAnswerCountsOnlyWhileTheBoardStays) {
     f.N8Click();
   };
   const Step choose = [](Game&, TForm1& f) { f.N14Click(); };
-  const auto click = [](int line) {
-    return [line](Game&, TForm1& f) {
-      f.ListProg.itemIndex = line;
-      f.ListProgClick();
-    };
-  };
+  const auto click = [](int line) { return [line](Game&, TForm1& f) { Click(f, line); }; };
   const struct Case {
     const char* what;
     Step before;  // the board the box is shown on

@@ -17,11 +17,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-void Click(TForm1& f, int line) {
-  f.ListProg.itemIndex = line;
-  f.ListProgClick();
-}
-
 // The program-list editor of word 1 is open; meanwhile word 1 is deleted, so
 // that LWP1.txt becomes the next word's. The edited list is not saved there.
 TEST(Boxes, TheEditorNeverSavesOverTheNextWordsList) {
@@ -49,7 +44,7 @@ TEST(Boxes, TheEditorNeverSavesOverTheNextWordsList) {
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));
   const Strings shown = g.dialogs.Messages();
   ASSERT_FALSE(shown.empty());
-  EXPECT_NE(shown.back().find("Список для слова ПАРОХОД НЕ записан"), std::string::npos) << shown.back();
+  EXPECT_NE(LastRecorded(shown).find("Список для слова ПАРОХОД НЕ записан"), std::string::npos) << LastRecorded(shown);
 }
 
 // The editor's save goes on when nothing changed meanwhile.
@@ -93,6 +88,40 @@ TEST(Boxes, AFailedAdditionLeavesTheListWhole) {
     EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
     EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
     EXPECT_EQ(f.ListMode(), Mode::Adding);
+  }
+}
+
+// The question to delete a player's word waits; meanwhile the game is ended
+// and a new one resumes the same saved list. The board and the list look as
+// they did, but the list is another one: the deletion the question asked for
+// is not carried out on it. With nothing done in the box it is.
+TEST(Boxes, ADeletionAskedForListsSinceReplacedIsNotDone) {
+  for (const bool newGame : {false, true}) {
+    SCOPED_TRACE(newGame ? "a new game on the same list in the box" : "nothing in the box");
+    Game g;
+    g.dir.WriteWords("ListWord.txt", {"ПАРОХОД"});
+    g.dir.WriteWords("LWP1.txt", {"Ход"});
+    g.dir.WriteWords("LWU1.txt", {"Пар", "Пора"});
+    g.dir.WriteWords("Library.txt", {});
+    TForm1& f = g.Start();
+    f.N2Click();  // the saved game resumed (OK)
+    ASSERT_TRUE(f.Playing());
+    ASSERT_EQ(Game::Items(f.ListUser), (Strings{"Пар", "Пора"}));
+    const Board board = f.board();
+    bool ran = false;
+    if (newGame) {
+      OnFirstBox(g, [&] {
+        f.N8Click();
+        f.N2Click();  // the same saved list resumed (OK)
+        ran = Game::Items(f.ListUser) == Strings{"Пар", "Пора"} && f.board() == board;
+      });
+    }
+    g.ClearRecords();
+    f.ListUser.itemIndex = 0;
+    f.ListUserClick();  // answered OK
+    EXPECT_EQ(ran, newGame) << "the new game in the box showed the board and the list as before";
+    EXPECT_EQ(g.dialogs.MessageAt(0), "Внимание ! Вы желаете удалить это слово из Списка Пар ?");
+    EXPECT_EQ(Game::Items(f.ListUser), newGame ? (Strings{"Пар", "Пора"}) : Strings{"Пора"});
   }
 }
 

@@ -5,15 +5,16 @@
 // says so and plays.
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
 #include <iostream>
 #include <map>
 
+#include "core/game_helpers.h"
 #include "store/folder_lock.h"
 #include "store/renumber.h"
 #include "support/as_account.h"
@@ -22,22 +23,11 @@
 namespace furba::test {
 namespace {
 
-// Every name of the folder with the bytes of its plain files.
-std::map<std::string, std::string> Snapshot(const TempDir& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& name : dir.Files()) {
-    struct stat st {};
-    ::lstat((dir / name).c_str(), &st);
-    out[name] = S_ISREG(st.st_mode) ? dir.Read(name) : "(not a plain file)";
-  }
-  return out;
-}
-
-void WriteFolder(const TempDir& dir) {
-  dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ"});
-  dir.WriteWords("Library.txt", {"Пар", "Ход"});
-  dir.WriteWords("LWP2.txt", {"Мотор"});
-}
+const WordFiles kFolder = {
+    {"ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ"}},
+    {"Library.txt", {"Пар", "Ход"}},
+    {"LWP2.txt", {"Мотор"}},
+};
 
 // A second game on g's folder, with fakes of its own.
 struct Second {
@@ -51,10 +41,10 @@ void ExpectRefused(Game& second, const TempDir& dir) {
   EXPECT_TRUE(f.StartRefused);
   EXPECT_EQ(second.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   ASSERT_EQ(second.dialogs.shown.size(), 1u);
-  EXPECT_EQ(second.dialogs.shown[0].kind, BoxKind::Error);
-  EXPECT_EQ(second.dialogs.shown[0].text, "Фурба уже играет в папке " + dir.path() +
-                                              " ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже "
-                                              "открыта.");
+  EXPECT_EQ(second.dialogs.ShownAt(0).kind, BoxKind::Error);
+  EXPECT_EQ(second.dialogs.ShownAt(0).text, "Фурба уже играет в папке " + dir.path() +
+                                                " ! Две Фурбы на одних файлах передерутся. Доиграй в той, что уже "
+                                                "открыта.");
   EXPECT_TRUE(second.effects.played.empty()) << "no greeting";
   EXPECT_EQ(f.ListProg.items.Count(), 0);
   EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 0);
@@ -63,7 +53,7 @@ void ExpectRefused(Game& second, const TempDir& dir) {
 
 TEST(FolderLock, SecondGameOnTheFolderQuitsWithoutTouchingAWordFile) {
   Game g;
-  WriteFolder(g.dir);
+  WriteFolder(g.dir, kFolder);
   TForm1& first = g.Start();
   ASSERT_FALSE(first.StartRefused);
   // A deletion's journal and a save's temporary file the second game must
@@ -98,7 +88,7 @@ int InChild(const std::function<int()>& fn) {
 
 TEST(FolderLock, AnotherProcessHoldsItUntilItIsKilled) {
   Game g;
-  WriteFolder(g.dir);
+  WriteFolder(g.dir, kFolder);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t holder = fork();
@@ -144,7 +134,7 @@ TEST(FolderLock, NothingInTheFolderTakesTheLocksPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game g;
-    WriteFolder(g.dir);
+    WriteFolder(g.dir, kFolder);
     if (c.before) c.before(g.dir);
     ASSERT_FALSE(g.Start().StartRefused);
     EXPECT_FALSE(g.dir.Exists("furba.lock") && !c.before) << "the game makes no lock file";
@@ -203,7 +193,7 @@ TEST(FolderLock, TakenByAnyAccountThatMayListTheFolder) {
 // A folder that cannot be locked is said so once, and the game plays.
 TEST(FolderLock, WithoutALockTheGameSaysSoAndPlays) {
   Game g;
-  WriteFolder(g.dir);
+  WriteFolder(g.dir, kFolder);
   // The player's own folder that the player may write and enter, not list.
   ASSERT_EQ(::chown(g.dir.path().c_str(), kPlayer, kPlayerGroup), 0);
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0300), 0);
@@ -213,9 +203,10 @@ TEST(FolderLock, WithoutALockTheGameSaysSoAndPlays) {
     if (f.StartRefused || f.ListProg.items.Count() != 2) return 1;
     const auto messages = g.dialogs.Messages();
     if (messages.size() != 1 ||
-        messages[0] != "Не удалось запереть папку " + g.dir.path() +
-                           " (нет прав на чтение), так что вторую Фурбу в этой папке никто не остановит. Играть "
-                           "можно, только не запускайте в ней вторую Фурбу.") {
+        Recorded(messages, 0) !=
+            "Не удалось запереть папку " + g.dir.path() +
+                " (нет прав на чтение), так что вторую Фурбу в этой папке никто не остановит. Играть "
+                "можно, только не запускайте в ней вторую Фурбу.") {
       for (const auto& m : messages) std::cerr << m << "\n";
       return 2;
     }
@@ -232,7 +223,7 @@ TEST(FolderLock, WithoutALockTheGameSaysSoAndPlays) {
 // never play on one path. Where nothing moved, nothing is said.
 TEST(FolderLock, TheGameFollowsItsFolderWhereverItMoves) {
   Game g;
-  WriteFolder(g.dir);
+  WriteFolder(g.dir, kFolder);
   g.dir.WriteWords("LWU1.txt", {"Пар"});
   TForm1& f = g.Start();
   f.FollowDataFolder();
@@ -252,7 +243,7 @@ TEST(FolderLock, TheGameFollowsItsFolderWhereverItMoves) {
   f.FollowDataFolder();
   EXPECT_EQ(f.DataDir, moved + "/");
   ASSERT_EQ(g.dialogs.shown.size(), 1u);
-  EXPECT_NE(g.dialogs.shown[0].text.find(moved + "/"), std::string::npos) << g.dialogs.shown[0].text;
+  EXPECT_NE(g.dialogs.ShownAt(0).text.find(moved + "/"), std::string::npos) << g.dialogs.ShownAt(0).text;
   f.FollowDataFolder();
   EXPECT_EQ(g.dialogs.shown.size(), 1u) << "said once";
 

@@ -109,7 +109,7 @@ std::map<std::string, std::string> FolderSnapshot(const std::string& dir) {
 
 // The rule's outcome, with the tree's root left out of the paths.
 std::string Summary(const DataFolder& f, const std::string& root) {
-  auto local = [&](std::string p) { return p.rfind(root, 0) == 0 ? p.substr(root.size()) : p; };
+  auto local = [&](const std::string& p) { return p.rfind(root, 0) == 0 ? p.substr(root.size()) : p; };
   return "dir=" + local(f.dir) + " own=" + std::to_string(f.own) +
          " problem=" + std::to_string(static_cast<int>(f.problem)) + " wanted=" + local(f.wanted) +
          " error=" + std::to_string(f.error);
@@ -161,7 +161,7 @@ TEST(DataFolder, OneRuleBetweenTheProgramFolderAndThePlayersOwn) {
     SCOPED_TRACE(c.name);
     Tree t;
     t.ReadOnly(!c.writable);
-    auto expand = [&](std::string s) { return s.rfind("@/", 0) == 0 ? t.root.path() + s.substr(2) : s; };
+    auto expand = [&](const std::string& s) { return s.rfind("@/", 0) == 0 ? t.root.path() + s.substr(2) : s; };
     const DataEnv env{expand(c.xdg), expand(c.home)};
     const std::string prog = t.prog;
     const std::string got = AsOrdinaryAccount([&] { return Summary(ChooseDataFolder(prog, env), t.root.path()); });
@@ -336,8 +336,8 @@ TEST(DataFolder, AProgramFolderNamedInWindows1251Works) {
     // The missing sound's box names the folder readably.
     const Strings boxes = g.dialogs.Messages();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0], MissingEffect(U(PathToCp1251(prog)) + "Enter.wav"));
-    EXPECT_EQ(boxes[0].find("\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_EQ(Recorded(boxes, 0), MissingEffect(U(PathToCp1251(prog)) + "Enter.wav"));
+    EXPECT_EQ(Recorded(boxes, 0).find("\xEF\xBF\xBD"), std::string::npos);
   }
 }
 

@@ -5,14 +5,15 @@
 // fresh start loads it; and the temporary file a crash leaves behind disturbs
 // neither the next start nor the next save.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <iostream>
 
+#include "core/game_helpers.h"
 #include "store/files.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
@@ -22,21 +23,16 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-void WriteFolder(Game& g) {
-  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ"});
-  g.dir.WriteWords("LWP1.txt", {"Пар", "Ход", "*Знак"});
-  g.dir.WriteWords("LWU1.txt", {"Пора", "Род"});
+// Two words, a withdrawn entry in word 1's list, a dictionary of twelve.
+WordFiles Folder() {
   Strings dictionary;
   for (int i = 0; i < 12; ++i) dictionary.push_back("Слово" + std::to_string(100 + i));
-  g.dir.WriteWords("Library.txt", dictionary);
-}
-
-void PlayAndStop(Game& g, TForm1& f) {
-  g.dialogs.Answer(BoxAnswer::Cancel);  // the saved game is not resumed
-  f.N2Click();
-  g.Enter("пар");
-  g.Enter("хорда");
-  f.N8Click();
+  return {
+      {"ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ"}},
+      {"LWP1.txt", {"Пар", "Ход", "*Знак"}},
+      {"LWU1.txt", {"Пора", "Род"}},
+      {"Library.txt", dictionary},
+  };
 }
 
 struct CrashSave {
@@ -97,7 +93,7 @@ constexpr size_t kWriteSize = 5;
 // The calls of a clean save of the file, and what the file then holds.
 std::vector<FsCall> CleanSave(const CrashSave& s, std::string& bytes) {
   Game g;
-  WriteFolder(g);
+  WriteFolder(g.dir, Folder());
   FaultOps ops;
   ops.maxWrite = kWriteSize;
   TForm1& f = g.Start(&ops);
@@ -132,13 +128,13 @@ TEST(FaultsCrash, KilledAtEveryCallOfASave) {
     std::string oldBytes;
     {
       Game g;
-      WriteFolder(g);
+      WriteFolder(g.dir, Folder());
       oldBytes = g.dir.Read(s.file);
       oldShown = ShownAfterStart(g, s);
     }
     {
       Game g;
-      WriteFolder(g);
+      WriteFolder(g.dir, Folder());
       TForm1& f = g.Start();
       s.act(g, f);
       newShown = ShownAfterStart(g, s);
@@ -158,7 +154,7 @@ TEST(FaultsCrash, KilledAtEveryCallOfASave) {
       SCOPED_TRACE((p.after ? "after " : "before ") + p.call.kind + " (call " + std::to_string(p.nth) + ")");
       const int failures = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
       Game g;
-      WriteFolder(g);
+      WriteFolder(g.dir, Folder());
       std::cout.flush();
       const pid_t pid = fork();
       ASSERT_GE(pid, 0);
@@ -222,7 +218,7 @@ TEST(FaultsCrash, KilledAtEveryCallOfASave) {
 // nothing else; none of them is ever loaded, and the game plays as ever.
 TEST(FaultsCrash, TheNextStartRemovesOnlyLeftoversOfTheGamesOwnSaves) {
   Game g;
-  WriteFolder(g);
+  WriteFolder(g.dir, Folder());
   const std::string junk = C("Мусор\r\nиз прошлого\x1A");
   const std::string t = kTemporaryInfix;
   const Strings removed = {".Library.txt" + t + "a1B2c3",
@@ -291,8 +287,7 @@ TEST(FaultsCrash, TheNextStartRemovesOnlyLeftoversOfTheGamesOwnSaves) {
   f.N8Click();
   g.dir.WriteWords("LWP2.txt", {"Мотор"});
   f.N16Click();
-  f.ListProg.itemIndex = 1;
-  f.ListProgClick();
+  Click(f, 1);
   for (const auto& b : g.dialogs.shown) EXPECT_NE(b.kind, BoxKind::Error) << b.text;
   EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (Strings{"ПАРОХОД", "САМОЛЕТ"}));
   EXPECT_FALSE(g.dir.Exists("LWP2.txt"));

@@ -6,9 +6,9 @@
 // "ListWord.txt" in step with them. The same holds when that start is itself
 // killed at any of its calls and the game is started once more.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <iomanip>
@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/game_helpers.h"
 #include "store/files.h"
 #include "store/renumber.h"
 #include "support/fakes.h"
@@ -32,13 +33,14 @@ using Strings = std::vector<std::string>;
 const Strings kWords = {"ПЕРВОЕ", "ВТОРОЕ", "ТРЕТЬЕ", "ЧЕТВЕРТОЕ", "ПЯТОЕ", "ШЕСТОЕ"};
 constexpr int kDeleted = 2;
 
-void WriteFolder(const TempDir& dir) {
-  dir.WriteWords("ListWord.txt", kWords);
+WordFiles Folder() {
+  WordFiles files = {{"ListWord.txt", kWords}};
   for (int k = 1; k <= 6; ++k) {
     const std::string& w = kWords[k - 1];
-    dir.WriteWords(k == 5 ? "lwp5.TXT" : ProgramListName(k), {"п" + w});
-    if (k != 4) dir.WriteWords(PlayerListName(k), {"и" + w});
+    files.push_back({k == 5 ? "lwp5.TXT" : ProgramListName(k), {"п" + w}});
+    if (k != 4) files.push_back({PlayerListName(k), {"и" + w}});
   }
+  return files;
 }
 
 // The word files as a start must leave them: the reference list, and each of
@@ -83,8 +85,7 @@ Strings Deleted() {
 
 void Delete(TForm1& f) {
   f.N16Click();
-  f.ListProg.itemIndex = kDeleted - 1;
-  f.ListProgClick();  // both questions answered OK
+  Click(f, kDeleted - 1);  // both questions answered OK
 }
 
 // Runs `act` in a child over FaultOps and kills it before or after its nth
@@ -138,7 +139,7 @@ std::string Name(const Step& s) {
 // The calls of a clean deletion.
 std::vector<FsCall> CleanDeletion() {
   Game g;
-  WriteFolder(g.dir);
+  WriteFolder(g.dir, Folder());
   FaultOps ops;
   ops.maxWrite = 40;
   TForm1& f = g.Start(&ops);
@@ -180,7 +181,7 @@ TEST(FaultsDeleteCrash, KilledAtEveryCallOfADeletionThenStarted) {
       const std::string expected = journal ? (committed ? "finished" : "undone") : "";
 
       Game g;
-      WriteFolder(g.dir);
+      WriteFolder(g.dir, Folder());
       ASSERT_TRUE(KilledAt(at + 1, after, [&](FileOps& ops) { Delete(g.Start(&ops)); }));
       EXPECT_EQ(g.dir.Exists(kRenumberJournal), journal);
       // The folder as the kill left it, its files linked rather than copied:

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/game_helpers.h"
 #include "core/lists_trace.h"
 #include "store/files.h"
 #include "support/fakes.h"
@@ -168,8 +169,7 @@ TEST(EdgeInput, ReferenceAndDictionaryEntriesOf255Bytes) {
     e.BitBtn1Click();
     return true;
   };
-  f.ListProg.itemIndex = 2;
-  f.ListProgClick();
+  Click(f, 2);
   std::string entry = Repeat(C("мол"), kMaxWord);
   entry[0] = C("М")[0];
   EXPECT_EQ(g.dir.ReadWords("LWP3.txt"), Strings{U(entry)});
@@ -192,8 +192,7 @@ TEST(EdgeInput, EmptyAndBlankReferenceLists) {
     // Choosing: a blank line chooses nothing; a click past the end is ignored.
     f.N14Click();
     for (int i = -1; i <= lines; ++i) {
-      f.ListProg.itemIndex = i;
-      f.ListProgClick();
+      Click(f, i);
       EXPECT_EQ(f.WordNumber(), 0);
     }
     f.N8Click();
@@ -202,13 +201,11 @@ TEST(EdgeInput, EmptyAndBlankReferenceLists) {
       g.dir.WriteWords("LWP3.txt", {"Третий"});
       g.dialogs.Type("kolbex");
       f.N17Click();
-      f.ListProg.itemIndex = 0;
-      f.ListProgClick();
+      Click(f, 0);
       EXPECT_EQ(g.dir.Read("LWP1.txt"), "");
       f.N8Click();
       f.N16Click();
-      f.ListProg.itemIndex = 0;
-      f.ListProgClick();
+      Click(f, 0);
       EXPECT_EQ(f.ListProg.items.Count(), lines - 1);
       EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), Strings{"Третий"});
       EXPECT_FALSE(g.dir.Exists("LWP1.txt"));

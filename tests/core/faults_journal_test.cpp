@@ -10,6 +10,7 @@
 
 #include <map>
 
+#include "core/game_helpers.h"
 #include "store/files.h"
 #include "store/renumber.h"
 #include "support/fakes.h"
@@ -22,21 +23,15 @@ using Strings = std::vector<std::string>;
 
 const Strings kWords = {"ПАРОХОД", "АВТОМОБИЛЬ", "ЭЛЕКТРИЧЕСТВО"};
 
-void WriteFolder(Game& g) {
-  g.dir.WriteWords("ListWord.txt", kWords);
-  g.dir.WriteWords("Library.txt", {"Пар", "Ход", "Ток"});
+// The three words, each with its own lists, and a password of the lists.
+void WriteWordsAndPassword(Game& g) {
+  WordFiles files = {{"ListWord.txt", kWords}, {"Library.txt", {"Пар", "Ход", "Ток"}}};
   for (int k = 1; k <= 3; ++k) {
-    g.dir.WriteWords(ProgramListName(k), {"п" + kWords[k - 1]});
-    g.dir.WriteWords(PlayerListName(k), {"и" + kWords[k - 1]});
+    files.push_back({ProgramListName(k), {"п" + kWords[k - 1]}});
+    files.push_back({PlayerListName(k), {"и" + kWords[k - 1]}});
   }
+  WriteFolder(g.dir, files);
   ASSERT_TRUE(PasswordStore(g.dir.path()).Change(C("секрет")));
-}
-
-// Every name of the folder with its bytes.
-std::map<std::string, std::string> Snapshot(const TempDir& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& name : dir.Files()) out[name] = dir.Read(name);
-  return out;
 }
 
 std::string IdentityOf(const TempDir& dir, const std::string& name) {
@@ -58,11 +53,12 @@ std::string HandMade(const std::string& after, const Strings& lines) {
 void ExpectRefusedAndPlays(Game& g, TForm1& f, const std::string& why) {
   const Strings messages = g.dialogs.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок не удалось: файл " +
-                             g.dir.path() + "furba-delete.journal испорчен (" + why +
-                             "), по нему ничего не тронуто. Наведите порядок в файлах LWP и LWU вручную и сотрите "
-                             "файл " +
-                             g.dir.path() + "furba-delete.journal !" + kWordFilesHeldMeanwhile);
+  EXPECT_EQ(Recorded(messages, 0),
+            "В прошлый раз удаление Слова-Эталона прервали на полпути. Навести порядок не удалось: файл " +
+                g.dir.path() + "furba-delete.journal испорчен (" + why +
+                "), по нему ничего не тронуто. Наведите порядок в файлах LWP и LWU вручную и сотрите "
+                "файл " +
+                g.dir.path() + "furba-delete.journal !" + kWordFilesHeldMeanwhile);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_EQ(Game::Items(f.ListProg), kWords);
   EXPECT_EQ(f.dictionary.ListMyWord.items.Count(), 3);
@@ -80,7 +76,7 @@ void ExpectRefusedAndPlays(Game& g, TForm1& f, const std::string& why) {
   EXPECT_EQ(g.dir.Read("LWU1.txt"), saved);
   EXPECT_EQ(Game::Items(f.ListUser), Strings{"Пар"});
   ASSERT_FALSE(g.dialogs.Messages().empty());
-  EXPECT_EQ(g.dialogs.Messages()[0], "Файл " + g.dir.path() + "LWU1.txt не записан: " + WordFilesHeld(journal));
+  EXPECT_EQ(g.dialogs.MessageAt(0), "Файл " + g.dir.path() + "LWU1.txt не записан: " + WordFilesHeld(journal));
   // Put right by hand: the journal gone, everything works again.
   std::filesystem::remove_all(journal);
   g.ClearRecords();
@@ -143,7 +139,7 @@ TEST(FaultsJournal, HandMadeJournalsMoveNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game g;
-    WriteFolder(g);
+    WriteWordsAndPassword(g);
     if (c.journal) g.dir.Write(kRenumberJournal, c.journal(g));
     if (c.place) c.place(g);
     const auto before = Snapshot(g.dir);
@@ -162,7 +158,7 @@ TEST(FaultsJournal, HandMadeJournalsMoveNothing) {
 // journal, says so, and every word of the list keeps its own files.
 TEST(FaultsJournal, ListChangedAfterTheKillMovesNothing) {
   Game g;
-  WriteFolder(g);
+  WriteWordsAndPassword(g);
   g.dir.WriteWords("LWP4.txt", {"пЧЕТВЕРТОЕ"});
   g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "ЭЛЕКТРИЧЕСТВО", "ЧЕТВЕРТОЕ"});
   const std::string old = g.dir.Read("ListWord.txt");
@@ -186,12 +182,12 @@ TEST(FaultsJournal, ListChangedAfterTheKillMovesNothing) {
     EXPECT_EQ(Snapshot(g.dir), killed) << "nothing moved, the journal kept";
     const Strings messages = g.dialogs.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "В прошлый раз удаление Слова-Эталона прервали на полпути. Но Список Слов-Эталонов " +
-                               g.dir.path() +
-                               "ListWord.txt с тех пор изменили: он не тот, что был до удаления, и не тот, что "
-                               "после. Файлы LWP и LWU оставлены как есть, а какому слову какой файл - Программа "
-                               "гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и сотрите файл " +
-                               g.dir.path() + "furba-delete.journal !" + kWordFilesHeldMeanwhile);
+    EXPECT_EQ(Recorded(messages, 0),
+              "В прошлый раз удаление Слова-Эталона прервали на полпути. Но Список Слов-Эталонов " + g.dir.path() +
+                  "ListWord.txt с тех пор изменили: он не тот, что был до удаления, и не тот, что "
+                  "после. Файлы LWP и LWU оставлены как есть, а какому слову какой файл - Программа "
+                  "гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и сотрите файл " +
+                  g.dir.path() + "furba-delete.journal !" + kWordFilesHeldMeanwhile);
     EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ПАРОХОД", "ЭЛЕКТРИЧЕСТВО", "ЧЕТВЕРТОЕ", "ПЯТОЕ"}));
   }
   // Each word of the list as it stands has its own files.
@@ -214,8 +210,7 @@ TEST(FaultsJournal, ListChangedAfterTheKillMovesNothing) {
     SCOPED_TRACE("a game on word " + std::to_string(word));
     const auto& game = games[word - 1];
     f.N14Click();
-    f.ListProg.itemIndex = word - 1;
-    f.ListProgClick();
+    Click(f, word - 1);
     g.ClearRecords();
     f.N2Click();
     ASSERT_TRUE(f.Playing());
@@ -235,8 +230,7 @@ TEST(FaultsJournal, ListChangedAfterTheKillMovesNothing) {
   g.dialogs.editor = [&](WordEditor&) { return editorShown = true; };
   g.dialogs.Type("kolbex");
   f.N17Click();
-  f.ListProg.itemIndex = 0;
-  f.ListProgClick();
+  Click(f, 0);
   EXPECT_FALSE(editorShown) << "the editor does not open on a held file";
   EXPECT_EQ(Snapshot(g.dir), killed);
 }
@@ -245,7 +239,7 @@ TEST(FaultsJournal, ListChangedAfterTheKillMovesNothing) {
 // very file put aside; one put there since is told and left.
 TEST(FaultsJournal, AnAsideFileReplacedSinceIsLeft) {
   Game g;
-  WriteFolder(g);
+  WriteWordsAndPassword(g);
   const RenumberPlan plan = PlanRenumbering(g.dir.path(), 3, 3);
   WordList list(false);
   for (const auto& w : {"ПАРОХОД", "АВТОМОБИЛЬ"}) list.Add(C(w));
@@ -266,7 +260,7 @@ TEST(FaultsJournal, AnAsideFileReplacedSinceIsLeft) {
   EXPECT_EQ(g.dir.Read(".LWU3.txt.deleted"), bytes);
   EXPECT_FALSE(g.dir.Exists(kRenumberJournal));
   ASSERT_EQ(g.dialogs.Messages().size(), 1u);
-  EXPECT_EQ(g.dialogs.Messages()[0],
+  EXPECT_EQ(g.dialogs.MessageAt(0),
             "В прошлый раз удаление Слова-Эталона прервали на полпути. Слово из Списка уже было вычеркнуто, так "
             "что удаление доведено до конца. Только не удалось стереть старые файлы слова: " +
                 g.dir.path() + ".LWU3.txt.deleted (это уже не тот файл, что был при удалении). Сотрите их сами.");

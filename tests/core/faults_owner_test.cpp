@@ -31,22 +31,12 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-void WriteFolder(Game& g) {
-  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ"});
-  g.dir.WriteWords("LWP1.txt", {"Пар", "Ход"});
-  g.dir.WriteWords("LWU1.txt", {"Пора"});
-  g.dir.WriteWords("Library.txt", {"Дар", "Род", "Хор"});
-}
-
-// A game on word 1, the saved game not resumed, two words typed.
-void PlayOneGame(Game& g, TForm1& f) {
-  if (!g.dir.Exists("LWP1.txt")) g.dialogs.Answer(BoxAnswer::Ok);  // "НЕ известно это Слово-Эталон"
-  g.dialogs.Answer(BoxAnswer::Cancel);
-  f.N2Click();
-  ASSERT_TRUE(f.Playing());
-  g.Enter("пар");
-  g.Enter("хорда");
-}
+const WordFiles kTwoWords = {
+    {"ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ"}},
+    {"LWP1.txt", {"Пар", "Ход"}},
+    {"LWU1.txt", {"Пора"}},
+    {"Library.txt", {"Дар", "Род", "Хор"}},
+};
 
 // An editor that gets one more word and is closed with OK; strike runs while
 // it is open.
@@ -139,8 +129,7 @@ std::vector<SavePath> SavePaths() {
          TForm1& f = g.Start();
          f.N16Click();
          strike();
-         f.ListProg.itemIndex = 0;
-         f.ListProgClick();  // both questions answered OK
+         Click(f, 0);  // both questions answered OK
          // The word's list is back in its place, or gone with the word.
          EXPECT_EQ(g.dir.Exists("LWP1.txt"), !ErrorTexts(g).empty());
          return ErrorTexts(g);
@@ -152,8 +141,7 @@ std::vector<SavePath> SavePaths() {
          g.dialogs.Type("kolbex");
          f.N17Click();
          g.dialogs.editor = AddInEditor(g, strike);
-         f.ListProg.itemIndex = 0;
-         f.ListProgClick();
+         Click(f, 0);
          return ErrorTexts(g);
        },
        true, true},
@@ -212,7 +200,7 @@ Strings TemporaryFiles(const std::string& dir) {
 
 // The folder of a path before its run: a link's target lives in "store/".
 void ShapeFolder(Game& g, const SavePath& p, Edge edge) {
-  WriteFolder(g);
+  WriteFolder(g.dir, kTwoWords);
   if (!p.box) {
     ASSERT_EQ(PasswordStore(g.dir.path()).Change(C("старый")).error, 0);
   }

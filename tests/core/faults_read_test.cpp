@@ -28,6 +28,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/game_helpers.h"
 #include "store/files.h"
 #include "support/as_account.h"
 #include "support/fakes.h"
@@ -83,33 +84,19 @@ bool Shown(const Game& g, ShownBox::Kind what) {
 
 unsigned LastBeep(const Game& g) { return g.beeper.beeps.empty() ? 0u : g.beeper.beeps.back(); }
 
+// Three words, the last of them without lists of its own.
+const WordFiles kFolder = {
+    {"ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"}},
+    {"LWP1.txt", {"Пар", "Ход"}},
+    {"LWP2.txt", {"Мотор"}},
+    {"LWU1.txt", {"Пора"}},
+    {"LWU2.txt", {"Авто"}},
+    {"Library.txt", {"Дар", "Род", "Хор"}},
+};
+
 // A FIFO in a word file's place is read as missing, and is no file a save may
 // replace.
 std::string NotPlain(const std::string& path) { return SaveFailed(path, kFifoNotFile); }
-
-void WriteFolder(Game& g) {
-  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"});
-  g.dir.WriteWords("LWP1.txt", {"Пар", "Ход"});
-  g.dir.WriteWords("LWP2.txt", {"Мотор"});
-  g.dir.WriteWords("LWU1.txt", {"Пора"});
-  g.dir.WriteWords("LWU2.txt", {"Авто"});
-  g.dir.WriteWords("Library.txt", {"Дар", "Род", "Хор"});
-}
-
-void Click(TForm1& f, int i) {
-  f.ListProg.itemIndex = i;
-  f.ListProgClick();
-}
-
-// A game on word 1 (its saved game not resumed) with two words typed, ended.
-void PlayAndStop(Game& g, TForm1& f) {
-  g.dialogs.Answer(BoxAnswer::Cancel);
-  f.N2Click();
-  ASSERT_TRUE(f.Playing());
-  g.Enter("пар");
-  g.Enter("хорда");
-  f.N8Click();
-}
 
 // The editor adds a word and is closed with OK.
 void EditorAdds(Game& g, const std::string& word) {
@@ -317,7 +304,7 @@ std::vector<SavePath> MakeSavePaths() {
     };
     p.onFifo = [](Ctx& c) {
       EXPECT_TRUE(c.f().Playing());
-      EXPECT_EQ(c.g.dialogs.Messages().front(), kUnknownReference);
+      EXPECT_EQ(c.g.dialogs.MessageAt(0), kUnknownReference);
       EXPECT_EQ(Game::Items(c.f().ListProg), (Strings{"Дар", "Род", "Хор"}));
       EXPECT_TRUE(IsFifo(c.path()));
     };
@@ -427,7 +414,7 @@ bool AsPlayer(const std::string& dir, const std::function<void()>& work, std::st
 
 void RunCase(const SavePath& p, Condition cond) {
   Game g;
-  WriteFolder(g);
+  WriteFolder(g.dir, kFolder);
   FaultOps ops;
   bool faulty = true;
   const std::string target = g.dir / p.file;
@@ -504,7 +491,7 @@ TEST(FaultsRead, EverySavePathOfAFileThatCouldNotBeRead) {
 
 TEST(FaultsRead, StartUpTellsEachFileThatCouldNotBeRead) {
   Game g;
-  WriteFolder(g);
+  WriteFolder(g.dir, kFolder);
   FaultOps ops;
   ops.before = [](const FsCall& c) { return c.kind == "read" ? EIO : 0; };
   TForm1& f = g.Start(&ops);
@@ -595,7 +582,7 @@ TEST(FaultsRead, StartUpTellsAFolderInAWordFilesPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.folder ? " a folder" : " a FIFO"));
     Game g;
-    WriteFolder(g);
+    WriteFolder(g.dir, kFolder);
     const std::string path = g.dir / c.file;
     fs::remove(path);
     if (c.folder) {
@@ -684,7 +671,7 @@ std::string MakeChange(const std::string& path, Change c) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   const std::string side = path + ".other";
-  const std::string same(static_cast<size_t>(st.st_size), 'y');
+  std::string same(static_cast<size_t>(st.st_size), 'y');
   std::ofstream(side, std::ios::binary) << same;
   const timespec times[2] = {st.st_atim, st.st_mtim};
   ::utimensat(AT_FDCWD, side.c_str(), times, 0);
@@ -775,7 +762,7 @@ TEST(FaultsRead, AFileChangedOnDiskIsNeverLost) {
       if (change == kAppeared && !p.appears) continue;
       SCOPED_TRACE(std::string(p.name) + " × " + ChangeName(change));
       Game g;
-      WriteFolder(g);
+      WriteFolder(g.dir, kFolder);
       if (change == kAppeared) fs::remove(g.dir / p.file);
       g.Start();
       if (p.prepare) p.prepare(g);
@@ -881,7 +868,7 @@ TEST(FaultsRead, AFifoSoundOrTrackIsAMissingOne) {
   for (const char* name : {"Enter.wav", "canon.mid"}) {
     SCOPED_TRACE(name);
     Game g;
-    WriteFolder(g);
+    WriteFolder(g.dir, kFolder);
     const std::string path = g.dir / name;
     fs::remove(path);
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);

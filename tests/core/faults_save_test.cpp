@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/game_helpers.h"
 #include "store/files.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
@@ -56,35 +57,6 @@ Strings HiddenFiles(const std::string& dir) {
   for (const auto& [name, bytes] : FolderAt(dir))
     if (name[0] == '.') out.push_back(name);
   return out;
-}
-
-// The folder most cases start from: three reference words, each with its
-// program and player lists, and a dictionary.
-void WriteFolder(Game& g) {
-  g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"});
-  g.dir.WriteWords("LWP1.txt", {"Пар", "Ход"});
-  g.dir.WriteWords("LWP2.txt", {"Мотор"});
-  g.dir.WriteWords("LWP3.txt", {"Шар"});
-  g.dir.WriteWords("LWU1.txt", {"Пора"});
-  g.dir.WriteWords("LWU2.txt", {"Авто"});
-  g.dir.WriteWords("LWU3.txt", {"Дар"});
-  g.dir.WriteWords("Library.txt", {"Дар", "Род", "Хор"});
-}
-
-void Click(TForm1& f, int i) {
-  f.ListProg.itemIndex = i;
-  f.ListProgClick();
-}
-
-// A game on word 1, the saved game not resumed, two words typed.
-void PlayOneGame(Game& g, TForm1& f) {
-  if (!g.dir.Exists("LWP1.txt")) g.dialogs.Answer(BoxAnswer::Ok);  // "НЕ известно это Слово-Эталон"
-  g.dialogs.Answer(BoxAnswer::Cancel);
-  f.N2Click();
-  ASSERT_TRUE(f.Playing());
-  ASSERT_TRUE(g.dialogs.answers.empty());
-  g.Enter("пар");
-  g.Enter("хорда");
 }
 
 enum Kind : unsigned {
@@ -151,7 +123,7 @@ struct WritePath {
   const char* name;
   std::string file;       // the word file whose save is under test
   unsigned kinds = kAll;  // the faults that can strike it
-  std::function<void(Game&)> setup = WriteFolder;
+  std::function<void(Game&)> setup = [](Game& g) { WriteFolder(g.dir, kThreeWords); };
   std::function<void(Ctx&)> prepare;  // after the start, up to the action
   std::function<void(Ctx&)> act;      // the action; calls fault() where the fault strikes
   std::function<void(Ctx&)> again;    // the next try (default: the action once more)
@@ -177,7 +149,7 @@ std::vector<WritePath> MakeWritePaths() {
     p.state = [](Ctx& c) {
       EXPECT_FALSE(c.f().Playing());
       EXPECT_EQ(Game::Items(c.f().ListUser), (Strings{"Пар", "Хорда"}));
-      EXPECT_EQ(c.g.dialogs.Messages().back(), kProgramWins);
+      EXPECT_EQ(c.g.dialogs.LastMessage(), kProgramWins);
     };
   }
   {
@@ -186,7 +158,7 @@ std::vector<WritePath> MakeWritePaths() {
     p.file = "LWU1.txt";
     // No stored list, so that the step still runs when the folder is gone.
     p.setup = [](Game& g) {
-      WriteFolder(g);
+      WriteFolder(g.dir, kThreeWords);
       fs::remove(g.dir / "LWP1.txt");
     };
     p.prepare = [](Ctx& c) {
@@ -261,7 +233,7 @@ std::vector<WritePath> MakeWritePaths() {
     p.file = "LWP3.txt";
     p.kinds = kAll & ~kReadOnlyFile;
     p.setup = [](Game& g) {
-      WriteFolder(g);
+      WriteFolder(g.dir, kThreeWords);
       fs::remove(g.dir / "LWP3.txt");
     };
     p.prepare = [](Ctx& c) {
@@ -452,7 +424,7 @@ void RunFault(const WritePath& p, const Clean& clean, Kind kind, int nth, bool l
   g.ClearRecords();
   Ctx calm{g, ops, [] {}};
   (p.again ? p.again : p.act)(calm);
-  EXPECT_TRUE(ErrorBoxes(g).empty()) << (g.dialogs.Messages().empty() ? "" : g.dialogs.Messages().back());
+  EXPECT_TRUE(ErrorBoxes(g).empty()) << (g.dialogs.Messages().empty() ? "" : g.dialogs.LastMessage());
   EXPECT_EQ(g.dir.Read(p.file), clean.bytes);
   EXPECT_TRUE(HiddenFiles(dir).empty());
 }
@@ -494,7 +466,7 @@ std::string ReadOnlyText(const std::string& dir) {
 TEST(FaultsSave, RenumberingMovesUnderFaults) {
   // Deleting word 2 of four moves LWP2 and LWU2 aside and 3 and 4 down.
   auto setup = [](Game& g) {
-    WriteFolder(g);
+    WriteFolder(g.dir, kThreeWords);
     g.dir.WriteWords("ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ", "САМОЛЕТ"});
     g.dir.WriteWords("LWP4.txt", {"Мел"});
     g.dir.WriteWords("LWU4.txt", {"Лето"});
@@ -565,7 +537,7 @@ TEST(FaultsSave, RenumberingMovesUnderFaults) {
     g.ClearRecords();
     ops.before = FailNth([](const FsCall& c) { return c.kind == "unlink"; }, k, EIO);
     Click(f, 1);
-    const std::string left = targets[static_cast<size_t>(k - 1)];
+    const std::string& left = targets[static_cast<size_t>(k - 1)];
     const auto errors = ErrorBoxes(g);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]->text, "Слово удалено, но не удалось стереть его старые файлы: " + g.dir / left +

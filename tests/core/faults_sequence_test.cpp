@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/game_helpers.h"
 #include "support/fakes.h"
 #include "support/texts.h"
 
@@ -13,11 +14,6 @@ namespace furba::test {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-void Click(TForm1& f, int i) {
-  f.ListProg.itemIndex = i;
-  f.ListProgClick();
-}
 
 // The same word stands twice in the list, neither has a stored list, and the
 // second has a saved game of its own.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/game_helpers.h"
 #include "game_helpers.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
@@ -39,8 +40,8 @@ TEST(Awards, CommonWordsLeaveBothListsAndTheRestIsLearnt) {
   SetBoard(f, &Board::mode, Mode::Deleting);
   f.N9Click();
   EXPECT_EQ(g.events, (Strings{"beep 64", std::string("box ") + kSure}));
-  EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Confirmation);
-  EXPECT_EQ(g.dialogs.shown[0].buttons, BoxButtons::OkCancel);
+  EXPECT_EQ(g.dialogs.ShownAt(0).kind, BoxKind::Confirmation);
+  EXPECT_EQ(g.dialogs.ShownAt(0).buttons, BoxButtons::OkCancel);
   EXPECT_EQ(f.ListMode(), Mode::None);
   EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Дох"}));
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"Пар", "Пора"}));
@@ -151,8 +152,8 @@ TEST(Awards, CancelChangesNothing) {
   g.dialogs.Answer(BoxAnswer::Cancel);
   f.N9Click();
   EXPECT_EQ(g.events, (Strings{"beep 64", std::string("box ") + kSure, std::string("box ") + kRemoveWrong}));
-  EXPECT_EQ(g.dialogs.shown[1].kind, BoxKind::Confirmation);
-  EXPECT_EQ(g.dialogs.shown[1].buttons, BoxButtons::Ok);
+  EXPECT_EQ(g.dialogs.ShownAt(1).kind, BoxKind::Confirmation);
+  EXPECT_EQ(g.dialogs.ShownAt(1).buttons, BoxButtons::Ok);
   EXPECT_EQ(f.ListMode(), Mode::None);
   EXPECT_EQ(Game::Items(f.ListUser), user);
   EXPECT_EQ(Game::Items(f.ListProg), prog);
@@ -210,8 +211,7 @@ TEST(Awards, RefusesAnotherWordAndMergesAChangedStoredList) {
            e.BitBtn1Click();
            return true;
          };
-         f.ListProg.itemIndex = 0;
-         f.ListProgClick();
+         Click(f, 0);
          f.N8Click();
        },
        Strings{"Дар", "Пар", "Ход"}},
@@ -241,7 +241,7 @@ TEST(Awards, RefusesAnotherWordAndMergesAChangedStoredList) {
       EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), Strings{"Чужое"});
     } else {
       EXPECT_EQ(g.events, (Strings{"beep 16", std::string("box ") + kListChanged}));
-      EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Error);
+      EXPECT_EQ(g.dialogs.ShownAt(0).kind, BoxKind::Error);
       EXPECT_EQ(Snapshot(g.dir), files);
       EXPECT_EQ(Game::Items(f.ListUser), Strings{"пар"});
     }
@@ -324,7 +324,7 @@ TEST(Awards, AFailedSaveStopsTheStep) {
     f.dictionary.AutoExtend = c.autoExtend;
     const auto files = Snapshot(g.dir);
     f.N9Click();
-    EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / c.failing, kIoFailed));
+    EXPECT_EQ(g.dialogs.LastMessage(), SaveFailed(g.dir / c.failing, kIoFailed));
     EXPECT_EQ(g.dir.Read(c.failing), files.at(c.failing));
     EXPECT_FALSE(g.cursor.busy);
     if (c.k == 2) {
@@ -455,16 +455,14 @@ TEST(Awards, FollowTheGameThroughADeletion) {
     g.dir.WriteWords("Library.txt", {"вор"});
     TForm1& f = g.Start();
     f.N14Click();
-    f.ListProg.itemIndex = c.game - 1;
-    f.ListProgClick();
+    Click(f, c.game - 1);
     f.N2Click();
     ASSERT_TRUE(f.Playing());
-    const std::string word = words[static_cast<size_t>(c.game - 1)];
+    const std::string& word = words[static_cast<size_t>(c.game - 1)];
     f.ListUser.items.Add(C("Тропе"));
     f.N8Click();
     f.N16Click();
-    f.ListProg.itemIndex = c.deleted - 1;
-    f.ListProgClick();  // OK, and OK again
+    Click(f, c.deleted - 1);  // OK, and OK again
     ASSERT_EQ(f.ListProg.items.Count(), 2);
     g.ClearRecords();
     f.N9Click();

@@ -90,7 +90,7 @@ TEST(GameClock, EndsAtTheFirstTickAtOrPastTheLimit) {
     EXPECT_EQ(g.events, (Strings{"MP1 Victoria.wav", "beep 64", "MP1 AblBla.wav",
                                  "box Эх ты, - ФУРБА !  Не забудь Слона забрать ...", "beep 64",
                                  "box Ну что, Малявка !  Время вышло !"}));
-    EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
+    EXPECT_EQ(g.dialogs.LastShown().kind, BoxKind::Information);
     EXPECT_FALSE(g.Tick());
   }
 }
@@ -102,7 +102,7 @@ TEST(GameClock, ALateTickEndsTheGameToo) {
   g.TickAfter(40 * 60000);
   EXPECT_FALSE(f.Playing());
   EXPECT_EQ(f.Label4.caption, "40:00");
-  EXPECT_EQ(g.dialogs.Messages().back(), "Ну что, Малявка !  Время вышло !");
+  EXPECT_EQ(g.dialogs.LastMessage(), "Ну что, Малявка !  Время вышло !");
 }
 
 }  // namespace

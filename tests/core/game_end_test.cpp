@@ -63,7 +63,7 @@ TEST(GameEnd, RevealsAtMostOneWordMoreThanThePlayerFound) {
     const char* verdict = c.programWins ? kProgramWins : kPlayerHolds;
     EXPECT_EQ(g.events, (Strings{"MP1 Victoria.wav", "beep 64", c.programWins ? "MP1 AblBla.wav" : "MP1 Exit.wav",
                                  std::string("box ") + verdict}));
-    EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Information);
+    EXPECT_EQ(g.dialogs.ShownAt(0).kind, BoxKind::Information);
     EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), Game::Items(f.ListUser));
     if (c.player == 0) {
       EXPECT_EQ(g.dir.Read("LWU1.txt"), "");
@@ -223,8 +223,8 @@ TEST(GameEnd, AnEndDuringItsOwnFirstBoxHappensOnce) {
   f.N8Click();
   const Strings messages = g.dialogs.Messages();
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0].rfind("НЕ обнаружен файл ", 0), 0u);
-  EXPECT_EQ(messages[1], kProgramWins);
+  EXPECT_EQ(Recorded(messages, 0).rfind("НЕ обнаружен файл ", 0), 0u);
+  EXPECT_EQ(Recorded(messages, 1), kProgramWins);
   EXPECT_EQ(Game::Items(f.ListBuf), Animals(4));
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"Волк", "Гусь"}));
   EXPECT_FALSE(f.Playing());
@@ -255,8 +255,8 @@ TEST(GameEnd, AskedBeforeWritingOverAnotherProgramsChange) {
     g.dialogs.AnswerTo(question, overwrite ? BoxAnswer::Ok : BoxAnswer::Cancel);
     g.ClearRecords();
     f.N8Click();
-    EXPECT_EQ(g.dialogs.Messages().front(), question);
-    EXPECT_EQ(g.dialogs.shown.front().buttons, BoxButtons::OkCancelDefaultCancel);
+    EXPECT_EQ(g.dialogs.MessageAt(0), question);
+    EXPECT_EQ(g.dialogs.ShownAt(0).buttons, BoxButtons::OkCancelDefaultCancel);
     EXPECT_EQ(g.beeper.beeps.front(), kBeepQuestion);
     EXPECT_FALSE(g.cursor.busy) << "no hourglass over the question";
     EXPECT_EQ(Game::Items(f.ListUser), (Strings{"Пар", "Ход"}));
@@ -269,7 +269,7 @@ TEST(GameEnd, AskedBeforeWritingOverAnotherProgramsChange) {
     g.dialogs.AnswerTo(question, BoxAnswer::Ok);
     f.N9Click();
     EXPECT_EQ(g.dialogs.Messages().size(), 2u);  // sure?, then the question
-    EXPECT_EQ(g.dialogs.Messages().back(), question);
+    EXPECT_EQ(g.dialogs.LastMessage(), question);
     EXPECT_EQ(g.dir.ReadWords("LWU1.txt"), (Strings{"Пар", "Ход"}));
   }
 }

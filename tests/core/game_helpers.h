@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Set-ups shared by the game's tests.
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fakes.h"
@@ -48,11 +51,63 @@ inline void OnFirstBox(Game& g, std::function<void()> action) {
   };
 }
 
-// Every file of the program folder with its bytes.
+// Every name of the program folder with the bytes of its plain files; what is
+// not a plain file is never opened.
 inline std::map<std::string, std::string> Snapshot(const TempDir& dir) {
   std::map<std::string, std::string> out;
-  for (const auto& name : dir.Files()) out[name] = dir.Read(name);
+  for (const auto& name : dir.Files()) {
+    struct stat st {};
+    const bool plain = ::lstat((dir / name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    out[name] = plain ? dir.Read(name) : "(not a plain file)";
+  }
   return out;
+}
+
+// Word files by name, each with its lines (UTF-8), in the order written.
+using WordFiles = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+inline void WriteFolder(const TempDir& dir, const WordFiles& files) {
+  for (const auto& [name, lines] : files) dir.WriteWords(name, lines);
+}
+
+// The folder most fault cases start from: three reference words, each with its
+// program and player lists, and a dictionary.
+inline const WordFiles kThreeWords = {
+    {"ListWord.txt", {"ПАРОХОД", "АВТОМОБИЛЬ", "КАРАНДАШ"}},
+    {"LWP1.txt", {"Пар", "Ход"}},
+    {"LWP2.txt", {"Мотор"}},
+    {"LWP3.txt", {"Шар"}},
+    {"LWU1.txt", {"Пора"}},
+    {"LWU2.txt", {"Авто"}},
+    {"LWU3.txt", {"Дар"}},
+    {"Library.txt", {"Дар", "Род", "Хор"}},
+};
+
+// Picks line `line` of ListProg, as a click on it does.
+inline void Click(TForm1& f, int line) {
+  f.ListProg.itemIndex = line;
+  f.ListProgClick();
+}
+
+// A game on word 1, its saved game not resumed, "пар" and "хорда" typed.
+inline void PlayOneGame(Game& g, TForm1& f) {
+  if (!g.dir.Exists("LWP1.txt")) g.dialogs.Answer(BoxAnswer::Ok);  // "НЕ известно это Слово-Эталон"
+  g.dialogs.Answer(BoxAnswer::Cancel);
+  f.N2Click();
+  ASSERT_TRUE(f.Playing());
+  // With a saved game of word 1 the question to resume it took the Cancel.
+  if (g.dir.Exists("LWU1.txt")) {
+    ASSERT_TRUE(g.dialogs.answers.empty());
+  }
+  g.Enter("пар");
+  g.Enter("хорда");
+}
+
+// The same game, ended by "Стоп".
+inline void PlayAndStop(Game& g, TForm1& f) {
+  PlayOneGame(g, f);
+  if (::testing::Test::HasFatalFailure()) return;
+  f.N8Click();
 }
 
 inline std::vector<std::string> Utf8Items(const WordList& list) { return Game::Items(list); }

@@ -53,8 +53,8 @@ TEST(PlayerWords, TypedWordsAreTestedInOrder) {
       EXPECT_EQ(U(f.Label3.caption), CountText(static_cast<int>(c.after.size())));
     } else {
       EXPECT_EQ(g.events, (Strings{"beep 64", "MP1 Toilet.wav", std::string("box ") + c.message}));
-      EXPECT_EQ(g.dialogs.shown[0].kind, c.kind);
-      EXPECT_EQ(g.dialogs.shown[0].buttons, BoxButtons::Ok);
+      EXPECT_EQ(g.dialogs.ShownAt(0).kind, c.kind);
+      EXPECT_EQ(g.dialogs.ShownAt(0).buttons, BoxButtons::Ok);
       EXPECT_EQ(f.Edit1.text, C(c.typed));
       EXPECT_EQ(f.Label3.caption, "x");
     }
@@ -134,8 +134,8 @@ TEST(PlayerWords, DeletingAWord) {
     g.dialogs.Answer(c.answer);
     f.ListUserClick();
     EXPECT_EQ(g.events, (Strings{"beep 32", "box Внимание ! Вы желаете удалить это слово из Списка   ход  ?"}));
-    EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Confirmation);
-    EXPECT_EQ(g.dialogs.shown[0].buttons, BoxButtons::OkCancel);
+    EXPECT_EQ(g.dialogs.ShownAt(0).kind, BoxKind::Confirmation);
+    EXPECT_EQ(g.dialogs.ShownAt(0).buttons, BoxButtons::OkCancel);
     EXPECT_EQ(Game::Items(f.ListUser), c.after);
     // Cancel leaves the word highlighted; a deleted word takes the highlight along.
     EXPECT_EQ(f.ListUser.itemIndex, c.answer == BoxAnswer::Ok ? -1 : 0);

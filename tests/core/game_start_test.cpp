@@ -92,8 +92,8 @@ TEST(GameStart, BoxesWaitUnderTheNormalCursor) {
     ASSERT_EQ(g.dialogs.shown.size(), 1u);
     std::string box = c.box;
     if (const auto at = box.find("%d"); at != std::string::npos) box.replace(at, 2, g.dir.path());
-    EXPECT_EQ(g.dialogs.shown[0].text, box);
-    EXPECT_FALSE(g.dialogs.shown[0].underHourglass);
+    EXPECT_EQ(g.dialogs.ShownAt(0).text, box);
+    EXPECT_FALSE(g.dialogs.ShownAt(0).underHourglass);
     EXPECT_EQ(f.Playing(), c.plays);
     EXPECT_EQ(g.cursor.busyCount, c.plays ? 2 : 1) << "the hourglass again after the box";
     EXPECT_FALSE(g.cursor.busy);
@@ -132,8 +132,8 @@ TEST(GameStart, WithoutAWordClearsTheBoardAndRefuses) {
   f.N2Click();
 
   EXPECT_EQ(g.events, (Strings{"beep 16", "box НЕ задано СЛОВО для игры !!!"}));
-  EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Error);
-  EXPECT_EQ(g.dialogs.shown[0].buttons, BoxButtons::Ok);
+  EXPECT_EQ(g.dialogs.ShownAt(0).kind, BoxKind::Error);
+  EXPECT_EQ(g.dialogs.ShownAt(0).buttons, BoxButtons::Ok);
   EXPECT_TRUE(f.ListProg.items.Empty() && f.ListUser.items.Empty() && f.ListBuf.items.Empty());
   EXPECT_FALSE(f.ListProg.visible || f.Label2.visible || f.Image2.visible);
   EXPECT_TRUE(f.Image3.visible && f.Label4.visible);
@@ -153,7 +153,7 @@ TEST(GameStart, UnknownWordStartsWithAnEmptyProgramList) {
   g.ClearRecords();
   f.N2Click();
   EXPECT_EQ(g.events, (Strings{"beep 16", "box Программе НЕ известно это Слово-Эталон !!!", "MP2 canon.mid"}));
-  EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Information);
+  EXPECT_EQ(g.dialogs.ShownAt(0).kind, BoxKind::Information);
   EXPECT_TRUE(f.Playing());
   EXPECT_EQ(Game::Items(f.ListProg), (Strings{"ход"}));
 }
@@ -180,9 +180,9 @@ TEST(GameStart, ResumingTheSavedGame) {
     g.dialogs.Answer(c.answer);
     f.N2Click();
     ASSERT_EQ(g.dialogs.shown.size(), 1u);
-    EXPECT_EQ(g.dialogs.shown[0].text, kResume);
-    EXPECT_EQ(g.dialogs.shown[0].kind, BoxKind::Confirmation);
-    EXPECT_EQ(g.dialogs.shown[0].buttons, BoxButtons::OkCancel);
+    EXPECT_EQ(g.dialogs.ShownAt(0).text, kResume);
+    EXPECT_EQ(g.dialogs.ShownAt(0).kind, BoxKind::Confirmation);
+    EXPECT_EQ(g.dialogs.ShownAt(0).buttons, BoxButtons::OkCancel);
     EXPECT_TRUE(g.beeper.beeps.empty());
     EXPECT_EQ(Game::Items(f.ListUser), c.resumed) << c.saved.size();
     EXPECT_EQ(U(f.Label3.caption), CountText(static_cast<int>(c.resumed.size())));
@@ -317,7 +317,7 @@ TEST(GameStart, GivesUpWhenTheGameEndedDuringTheMusicBox) {
   EXPECT_TRUE(f.ListProg.visible);
   const Strings messages = g.dialogs.Messages();
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], kProgramWins);
+  EXPECT_EQ(Recorded(messages, 1), kProgramWins);
   EXPECT_TRUE(g.dir.Exists("LWU1.txt"));
 }
 

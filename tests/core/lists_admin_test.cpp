@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/game_helpers.h"
 #include "core/lists_trace.h"
 #include "store/files.h"
 #include "store/renumber.h"
@@ -21,11 +22,6 @@ namespace {
 const std::string kAskAgain = "32 [Еще раз - УДАЛЯЕМ ?] ";
 
 std::string Ask(const std::string& word) { return "32 [Удалить это слово " + word + " ?] " + kAskAgain; }
-
-void Click(Game& g, int i) {
-  g.f().ListProg.itemIndex = i;
-  g.f().ListProgClick();
-}
 
 // Every file of the folder but the sounds, the music and the lock file of the
 // running game, with its bytes.
@@ -109,7 +105,7 @@ TEST(ReferenceAdd, ReadOnlyFolderKeepsListAndFileAlike) {
   g.dialogs.Type("самолет");
   f.N15Click();
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / "ListWord.txt", kNoWriteRight));
+  EXPECT_EQ(g.dialogs.LastMessage(), SaveFailed(g.dir / "ListWord.txt", kNoWriteRight));
   EXPECT_EQ(Game::Items(f.ListProg), (std::vector<std::string>{"ПАРОХОД"}));
   EXPECT_EQ(g.dir.Read("ListWord.txt"), C("ПАРОХОД\r\n"));
 }
@@ -124,7 +120,7 @@ TEST(ReferenceDelete, MiddleWordRenumbersTheLaterFiles) {
   f.N16Click();
   g.ClearRecords();
   Trace t(g);
-  Click(g, 1);
+  Click(g.f(), 1);
   EXPECT_EQ(t.str(), Ask("ВТОРОЕ"));
   EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (std::vector<std::string>{"ПЕРВОЕ", "ТРЕТЬЕ", "ЧЕТВЕРТОЕ", "ПЯТОЕ"}));
   EXPECT_EQ(Game::Items(f.ListProg), g.dir.ReadWords("ListWord.txt"));
@@ -148,7 +144,7 @@ TEST(ReferenceDelete, LastWordRenamesNothing) {
   WriteFive(g);
   TForm1& f = g.Start();
   f.N16Click();
-  Click(g, 4);
+  Click(g.f(), 4);
   auto files = WordFiles(g.dir);
   EXPECT_EQ(files.count("LWP5.txt") + files.count("LWU5.txt"), 0u);
   for (int k = 1; k <= 4; ++k) {
@@ -163,7 +159,7 @@ TEST(ReferenceDelete, FirstOfThreeWhenOnlyTheThirdHasAList) {
   g.dir.WriteWords("lwp3.TXT", {"пТРЕТЬЕ"});  // names are matched without regard to case
   TForm1& f = g.Start();
   f.N16Click();
-  Click(g, 0);
+  Click(g.f(), 0);
   auto files = WordFiles(g.dir);
   files.erase("ListWord.txt");
   EXPECT_EQ(files, (std::map<std::string, std::string>{{"LWP2.txt", C("пТРЕТЬЕ\r\n")}}));
@@ -178,7 +174,7 @@ TEST(ReferenceDelete, BlankLineIsDeletedLikeAWord) {
   f.N16Click();
   g.ClearRecords();
   Trace t(g);
-  Click(g, 1);
+  Click(g.f(), 1);
   EXPECT_EQ(t.str(), Ask(""));
   EXPECT_EQ(g.dir.ReadWords("ListWord.txt"), (std::vector<std::string>{"ПЕРВОЕ", "ТРЕТЬЕ"}));
   EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), std::vector<std::string>{"пТРЕТЬЕ"});
@@ -195,7 +191,7 @@ TEST(ReferenceDelete, DecliningEitherQuestionDeletesNothing) {
     for (BoxAnswer a : answers) g.dialogs.Answer(a);
     g.ClearRecords();
     Trace t(g);
-    Click(g, 1);
+    Click(g.f(), 1);
     EXPECT_EQ(t.str(), answers.size() == 1 ? "32 [Удалить это слово ВТОРОЕ ?] " : Ask("ВТОРОЕ"));
     EXPECT_EQ(WordFiles(g.dir), before);
     EXPECT_EQ(f.ListProg.items.Count(), 5);
@@ -234,7 +230,7 @@ TEST(ReferenceDelete, FailureUndoesEverythingAndSaysWhichFile) {
     f.N16Click();
     g.ClearRecords();
     Trace t(g);
-    Click(g, 1);
+    Click(g.f(), 1);
     std::string message = c.message;
     for (size_t p; (p = message.find("%d")) != std::string::npos;) message.replace(p, 2, g.dir.path());
     EXPECT_EQ(t.str(), Ask("ВТОРОЕ") + "16 [" + message + "] ") << c.name;
@@ -252,8 +248,8 @@ TEST(ReferenceDelete, NeverMovesOverAFileOfTheSameName) {
   const auto before = WordFiles(g.dir);
   TForm1& f = g.Start();
   f.N16Click();
-  Click(g, 1);
-  EXPECT_EQ(g.dialogs.Messages().back(),
+  Click(g.f(), 1);
+  EXPECT_EQ(g.dialogs.LastMessage(),
             NotDeleted("Не удалось переименовать файл " + g.dir / "LWP3.txt" + " в " + g.dir / "LWP2.txt",
                        "файл с таким именем уже есть"));
   EXPECT_EQ(WordFiles(g.dir), before);
@@ -283,15 +279,15 @@ TEST(ReferenceDelete, FailedUndoIsReported) {
   };
   TForm1& f = g.Start(&ops);
   f.N16Click();
-  Click(g, 1);
+  Click(g.f(), 1);
   const std::string d = g.dir.path();
-  EXPECT_EQ(g.dialogs.Messages().back(), "Не удалось переименовать файл " + d + "LWP4.txt в " + d +
-                                             "LWP3.txt (ошибка ввода-вывода). Слово НЕ "
-                                             "удалено, но не удалось вернуть на место: " +
-                                             d + "LWP2.txt в " + d + "LWP3.txt (ошибка ввода-вывода); " + d +
-                                             ".LWP2.txt.deleted в " + d +
-                                             "LWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах "
-                                             "LWP и LWU вручную !");
+  EXPECT_EQ(g.dialogs.LastMessage(), "Не удалось переименовать файл " + d + "LWP4.txt в " + d +
+                                         "LWP3.txt (ошибка ввода-вывода). Слово НЕ "
+                                         "удалено, но не удалось вернуть на место: " +
+                                         d + "LWP2.txt в " + d + "LWP3.txt (ошибка ввода-вывода); " + d +
+                                         ".LWP2.txt.deleted в " + d +
+                                         "LWP2.txt (файл с таким именем уже есть). Наведите порядок в файлах "
+                                         "LWP и LWU вручную !");
   // What could be undone was: the word's own program list is still aside, blocked by
   // the old word 3's list, and nothing was overwritten.
   EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), std::vector<std::string>{"пТРЕТЬЕ"});
@@ -308,9 +304,9 @@ TEST(ReferenceDelete, OldFilesThatCannotBeRemovedAreNamed) {
   ops.before = [](const FsCall& c) { return c.kind == "unlink" && c.file == ".LWP2.txt.deleted" ? EIO : 0; };
   TForm1& f = g.Start(&ops);
   f.N16Click();
-  Click(g, 1);
-  EXPECT_EQ(g.dialogs.Messages().back(), "Слово удалено, но не удалось стереть его старые файлы: " + g.dir.path() +
-                                             ".LWP2.txt.deleted (ошибка ввода-вывода). Сотрите их сами.");
+  Click(g.f(), 1);
+  EXPECT_EQ(g.dialogs.LastMessage(), "Слово удалено, но не удалось стереть его старые файлы: " + g.dir.path() +
+                                         ".LWP2.txt.deleted (ошибка ввода-вывода). Сотрите их сами.");
   EXPECT_EQ(g.dir.ReadWords("ListWord.txt").size(), 4u);
   EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), std::vector<std::string>{"пТРЕТЬЕ"});
   EXPECT_FALSE(g.dir.Exists(".LWU2.txt.deleted"));
@@ -323,9 +319,9 @@ TEST(ReferenceDelete, ReadOnlyFolderChangesNothing) {
   TForm1& f = g.Start();
   f.N16Click();
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
-  Click(g, 1);
+  Click(g.f(), 1);
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(g.dialogs.Messages().back(), NotDeleted("Не удалось удалить файл " + g.dir / "LWP2.txt", kNoWriteRight));
+  EXPECT_EQ(g.dialogs.LastMessage(), NotDeleted("Не удалось удалить файл " + g.dir / "LWP2.txt", kNoWriteRight));
   EXPECT_EQ(WordFiles(g.dir), before);
   EXPECT_EQ(f.ListProg.items.Count(), 5);
 }
@@ -406,7 +402,7 @@ TEST(ReferenceDelete, StartFinishesOrUndoesAnInterruptedDeletionAndSaysSo) {
     f.N16Click();
     g.ClearRecords();
     Trace d(g);
-    Click(g, 0);
+    Click(g.f(), 0);
     EXPECT_EQ(d.str(), Ask("ПЕРВОЕ") +
                            "16 [Прошлое удаление Слова-Эталона не доведено до конца. Наведите порядок в "
                            "файлах LWP и LWU вручную и сотрите файл " +
@@ -485,7 +481,7 @@ TEST(ReferenceEdit, ClickOpensTheEditorOnTheWordsProgramList) {
   };
   g.ClearRecords();
   Trace t(g);
-  Click(g, 1);
+  Click(g.f(), 1);
   EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} <Новое Слово|Введите Слово :|> ");
   EXPECT_EQ(shown, (std::vector<std::string>{"Авто", "мотор"}));
   EXPECT_EQ(g.dir.ReadWords("LWP2.txt"), (std::vector<std::string>{"Авто", "мотор", "Руль"}));
@@ -495,7 +491,7 @@ TEST(ReferenceEdit, ClickOpensTheEditorOnTheWordsProgramList) {
 
   // The password is asked once per command, not per click.
   g.dialogs.editor = [](WordEditor&) { return false; };
-  Click(g, 0);
+  Click(g.f(), 0);
   EXPECT_EQ(t.str(), "{АВТОМОБИЛЬ} <Новое Слово|Введите Слово :|> {ПАРОХОД} ");
   EXPECT_FALSE(g.dir.Exists("LWP1.txt"));  // Cancel writes nothing
 }
@@ -506,7 +502,7 @@ TEST(ReferenceEdit, OkOnAWordWithoutListCreatesAnEmptyFile) {
   TForm1& f = g.Start();
   g.dialogs.Type("kolbex");
   f.N17Click();
-  Click(g, 0);
+  Click(g.f(), 0);
   ASSERT_TRUE(g.dir.Exists("LWP1.txt"));
   EXPECT_EQ(g.dir.Read("LWP1.txt"), "");
 }

@@ -3,6 +3,7 @@
 // list command runs in which mode.
 #include <gtest/gtest.h>
 
+#include "core/game_helpers.h"
 #include "core/lists_trace.h"
 #include "support/fakes.h"
 
@@ -13,11 +14,6 @@ const std::string kNotKnown = "[Программе НЕ известен Спи�
 const std::string kEditing = "[Список Слов-Эталонов - в режиме Редактирования. Выберете Stop !] ";
 const std::string kChoosing = "[Список Слов-Эталонов - в режиме Выбора Слова. Выберете Stop !] ";
 const std::string kOther = "[Список Слов-Эталонов - в ином режиме. Выберете Stop !] ";
-
-void Click(Game& g, int i) {
-  g.f().ListProg.itemIndex = i;
-  g.f().ListProgClick();
-}
 
 TEST(ReferenceChoice, ShowsTheListUnsortedAndForgetsTheChoice) {
   Game g;
@@ -67,7 +63,7 @@ TEST(ReferenceChoice, ClicksChooseByLineNumberAndSkipBlankLines) {
       {0, 1, "КОТОФЕЙ"},
   };
   for (const auto& s : steps) {
-    Click(g, s.click);
+    Click(g.f(), s.click);
     EXPECT_EQ(f.WordNumber(), s.wordNumber) << s.click;
     EXPECT_EQ(U(f.Label1.caption), s.label1) << s.click;
   }
@@ -81,7 +77,7 @@ TEST(ReferenceChoice, BlankFirstLineThenWord) {
   TForm1& f = g.Start();
   EXPECT_EQ(f.WordNumber(), 0);
   f.N14Click();
-  Click(g, 1);
+  Click(g.f(), 1);
   EXPECT_EQ(f.WordNumber(), 2);
   EXPECT_EQ(U(f.Label1.caption), "ПАРОХОД");
 }
@@ -91,7 +87,7 @@ TEST(ReferenceChoice, RunningTheCommandAgainReloadsAndForgets) {
   g.dir.WriteWords("ListWord.txt", {"КОТОФЕЙ", "ПАРОХОД"});
   TForm1& f = g.Start();
   f.N14Click();
-  Click(g, 1);
+  Click(g.f(), 1);
   ASSERT_EQ(f.WordNumber(), 2);
   g.dir.WriteWords("ListWord.txt", {"КОТОФЕЙ", "ПАРОХОД", "САМОЛЕТ"});
   f.N14Click();
@@ -148,7 +144,7 @@ TEST(ReferenceChoice, ClickDispatch) {
     g.dialogs.editor = [](WordEditor&) { return false; };
     g.ClearRecords();
     Trace t(g);
-    Click(g, 1);
+    Click(g.f(), 1);
     EXPECT_EQ(t.str(), c.trace) << c.name;
     EXPECT_EQ(f.WordNumber(), c.wordNumber) << c.name;
     EXPECT_EQ(g.dir.ReadWords("ListWord.txt").size(), 2u) << c.name;
@@ -161,8 +157,8 @@ TEST(ReferenceChoice, ClickWithoutSelectionIsIgnored) {
   TForm1& f = g.Start();
   f.N16Click();
   g.ClearRecords();
-  Click(g, -1);
-  Click(g, 5);
+  Click(g.f(), -1);
+  Click(g.f(), 5);
   EXPECT_TRUE(g.dialogs.shown.empty());
   EXPECT_TRUE(g.beeper.beeps.empty());
 }
@@ -282,7 +278,7 @@ TEST(ListModes, ChoosingIsRefusedWhileDeletingAndDeletingGoesOn) {
   g.ClearRecords();
   g.dialogs.Answer(BoxAnswer::Cancel);
   Trace t(g);
-  Click(g, 0);
+  Click(g.f(), 0);
   EXPECT_EQ(t.str(), "32 [Удалить это слово ЯБЛОКО ?] ");
 }
 

@@ -103,7 +103,7 @@ TEST(Dictionary, UnwritableDictionaryKeepsTheOneInMemory) {
   ASSERT_EQ(::chmod(g.dir.path().c_str(), 0555), 0);
   f.N23Click();
   ::chmod(g.dir.path().c_str(), 0755);
-  EXPECT_EQ(g.dialogs.Messages().back(), SaveFailed(g.dir / "Library.txt", kNoWriteRight));
+  EXPECT_EQ(g.dialogs.LastMessage(), SaveFailed(g.dir / "Library.txt", kNoWriteRight));
   EXPECT_EQ(Game::Items(f.dictionary.ListMyWord.items), std::vector<std::string>{"кот"});
 }
 

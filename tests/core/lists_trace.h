@@ -20,7 +20,7 @@ class Trace {
   explicit Trace(Game& g) : g_(g), beeps_(g.beeper.beeps.size()), sounds_(g.effects.played.size()) {
     g_.dialogs.whileWaiting = [this] {
       Flush();
-      const ShownBox& b = g_.dialogs.shown.back();
+      const ShownBox& b = g_.dialogs.LastShown();
       switch (b.what) {
         case ShownBox::Message:
           log_ += "[" + b.text + "] ";

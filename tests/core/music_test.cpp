@@ -150,7 +150,7 @@ TEST(Music, MissingLaterTrackStopsTheMusicEachTimeItIsReached) {
   g.music.Finish();
   g.music.Finish();  // track 3 is missing
   EXPECT_EQ(g.dialogs.Messages(), Names{MissingTrack(g, "gmarag.mid")});
-  EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
+  EXPECT_EQ(g.dialogs.LastShown().kind, BoxKind::Information);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_FALSE(g.f().sound.MusicOn);
   EXPECT_FALSE(g.f().sound.MusicPlaying);
@@ -197,7 +197,7 @@ TEST(Music, AnUnplayableTrackIsReportedOnceAndStopsTheCycle) {
   g.ClearRecords();
   g.music.Finish(NotifyResult::Failure);  // track 2 cannot play
   EXPECT_EQ(g.dialogs.Messages(), Names{MissingTrack(g, "gmanutcr.mid")});
-  EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
+  EXPECT_EQ(g.dialogs.LastShown().kind, BoxKind::Information);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_FALSE(g.f().sound.MusicOn);
   EXPECT_FALSE(g.f().sound.MusicPlaying);
@@ -225,7 +225,7 @@ TEST(Music, ATrackThatFailsForWantOfASoundFontSaysSo) {
   g.ClearRecords();
   g.music.Finish(NotifyResult::Failure);
   EXPECT_EQ(g.dialogs.Messages(), Names{kNoSoundFont});
-  EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
+  EXPECT_EQ(g.dialogs.LastShown().kind, BoxKind::Information);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_FALSE(g.f().sound.MusicOn);
   EXPECT_FALSE(g.f().sound.MusicPlaying);
@@ -258,7 +258,7 @@ TEST(Sound, AnUnplayableEffectIsReportedOnceAndSoundGoesOff) {
   g.ClearRecords();
   g.effects.Finish(NotifyResult::Failure);  // the greeting could not play
   EXPECT_EQ(g.dialogs.Messages(), Names{MissingEffect(g, "Enter.wav")});
-  EXPECT_EQ(g.dialogs.shown.back().kind, BoxKind::Information);
+  EXPECT_EQ(g.dialogs.LastShown().kind, BoxKind::Information);
   EXPECT_EQ(g.beeper.beeps, std::vector<unsigned>{kBeepCriticalStop});
   EXPECT_FALSE(g.f().sound.SoundOn);
   EXPECT_TRUE(g.f().N20.checked);
@@ -340,7 +340,7 @@ TEST(About, PlaysItsSoundThenOpensTheBox) {
   g.dialogs.whileWaiting = [&] { playedWhenOpen = g.effects.played; };
   g.f().N5Click();
   ASSERT_EQ(g.dialogs.shown.size(), 1u);
-  EXPECT_EQ(g.dialogs.shown[0].what, ShownBox::About);
+  EXPECT_EQ(g.dialogs.ShownAt(0).what, ShownBox::About);
   EXPECT_EQ(playedWhenOpen, Names{"AblBla.wav"});
   EXPECT_TRUE(g.beeper.beeps.empty());
 }
@@ -353,7 +353,7 @@ TEST(About, OpensDuringAGameWithTheClockRunning) {
   g.ClearRecords();
   g.f().N5Click();
   ASSERT_EQ(g.dialogs.shown.size(), 1u);
-  EXPECT_EQ(g.dialogs.shown[0].what, ShownBox::About);
+  EXPECT_EQ(g.dialogs.ShownAt(0).what, ShownBox::About);
   EXPECT_TRUE(g.timer.enabled);
   EXPECT_TRUE(g.f().Playing());
 }
@@ -366,10 +366,10 @@ TEST(About, OpensWithTheSoundFileMissingAfterOneMessage) {
   g.f().N5Click();
   g.f().N5Click();
   ASSERT_EQ(g.dialogs.shown.size(), 3u);
-  EXPECT_EQ(g.dialogs.shown[0].what, ShownBox::Message);
-  EXPECT_EQ(g.dialogs.shown[0].text, MissingEffect(g, "AblBla.wav"));
-  EXPECT_EQ(g.dialogs.shown[1].what, ShownBox::About);
-  EXPECT_EQ(g.dialogs.shown[2].what, ShownBox::About);
+  EXPECT_EQ(g.dialogs.ShownAt(0).what, ShownBox::Message);
+  EXPECT_EQ(g.dialogs.ShownAt(0).text, MissingEffect(g, "AblBla.wav"));
+  EXPECT_EQ(g.dialogs.ShownAt(1).what, ShownBox::About);
+  EXPECT_EQ(g.dialogs.ShownAt(2).what, ShownBox::About);
 }
 
 }  // namespace

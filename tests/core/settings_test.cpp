@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "settings/number.h"
 #include "support/fakes.h"
@@ -71,69 +73,105 @@ TEST(ReadNumber, Table) {
   }
 }
 
+// A setting of the menu read from an input box: its handler, where the value
+// goes, the caption showing it and the box asking for it.
 struct Setting {
-  const char* typed;
-  int32_t stored;
-  bool beep;  // the default beep for a text that is no number
+  const char* name;
+  void (TForm1::*click)();
+  int32_t (*value)(const TForm1&);
+  std::string (*caption)(const TForm1&);
+  std::string captionBefore, captionAfter;  // around the value
+  const char* title;
+  const char* prompt;
+  const char* initial;
 };
 
-TEST(Settings, GameLength) {
-  const Setting cases[] = {
-      {"30", 30, false},         {"-30", 30, false},
-      {"0", 5, false},           {"3", 5, false},
-      {"-4", 5, false},          {"5", 5, false},
-      {"60", 60, false},         {"61", 60, false},
-      {"100000", 60, false},     {"-2147483648", 60, false},
-      {"2147483647", 60, false}, {" 20 ", 20, false},
-      {"$1E", 30, false},        {"$FFFFFFFF", 5, false},
-      {"$80000000", 60, false},  {"20 мин", 15, true},
-      {"2 0", 15, true},         {"", 15, true},
-      {"-", 15, true},           {"+", 15, true},
-      {"2147483648", 15, true},
+const Setting kGameLength = {
+    "game length",
+    &TForm1::N4Click,
+    [](const TForm1& f) { return f.GameMinutes; },
+    [](const TForm1& f) { return U(f.N4.caption); },
+    "Время Игры = ",
+    " мин.",
+    "Время Игры",
+    "Введите время(мин.) :",
+    "15",
+};
+const Setting kMinimumLength = {
+    "minimum word length",
+    &TForm1::N3Click,
+    [](const TForm1& f) { return static_cast<int32_t>(f.MinLetters); },
+    [](const TForm1& f) { return U(f.N3.caption); },
+    "Мин.кол-во букв в словах = ",
+    "",
+    "Ограничение на длину слов",
+    "Введите кол-во букв в слове:",
+    "0",
+};
+
+TEST(Settings, TypedValues) {
+  const struct Case {
+    const Setting* setting;
+    const char* typed;
+    int32_t stored;
+    bool beep;  // the default beep for a text that is no number
+  } cases[] = {
+      {&kGameLength, "30", 30, false},
+      {&kGameLength, "-30", 30, false},
+      {&kGameLength, "0", 5, false},
+      {&kGameLength, "3", 5, false},
+      {&kGameLength, "-4", 5, false},
+      {&kGameLength, "5", 5, false},
+      {&kGameLength, "60", 60, false},
+      {&kGameLength, "61", 60, false},
+      {&kGameLength, "100000", 60, false},
+      {&kGameLength, "-2147483648", 60, false},
+      {&kGameLength, "2147483647", 60, false},
+      {&kGameLength, " 20 ", 20, false},
+      {&kGameLength, "$1E", 30, false},
+      {&kGameLength, "$FFFFFFFF", 5, false},
+      {&kGameLength, "$80000000", 60, false},
+      {&kGameLength, "20 мин", 15, true},
+      {&kGameLength, "2 0", 15, true},
+      {&kGameLength, "", 15, true},
+      {&kGameLength, "-", 15, true},
+      {&kGameLength, "+", 15, true},
+      {&kGameLength, "2147483648", 15, true},
+      {&kMinimumLength, "3", 3, false},
+      {&kMinimumLength, "-3", 3, false},
+      {&kMinimumLength, "0", 0, false},
+      {&kMinimumLength, "4", 4, false},
+      {&kMinimumLength, "7", 4, false},
+      {&kMinimumLength, "-7", 4, false},
+      {&kMinimumLength, "40000", 4, false},
+      {&kMinimumLength, "-32768", 4, false},
+      {&kMinimumLength, "-2147483648", 4, false},
+      {&kMinimumLength, "$FFFFFFFF", 1, false},
+      {&kMinimumLength, " 2 ", 2, false},
+      {&kMinimumLength, "буквы", 0, true},
+      {&kMinimumLength, "abc", 0, true},
+      {&kMinimumLength, "", 0, true},
+      {&kMinimumLength, "3 3", 0, true},
   };
   for (const auto& c : cases) {
+    const Setting& s = *c.setting;
+    SCOPED_TRACE(std::string(s.name) + ": \"" + c.typed + "\"");
     Game g;
     g.Start();
     g.ClearRecords();
     g.dialogs.Type(c.typed);
-    g.f().N4Click();
-    EXPECT_EQ(g.f().GameMinutes, c.stored) << c.typed;
-    EXPECT_EQ(U(g.f().N4.caption), "Время Игры = " + std::to_string(c.stored) + " мин.") << c.typed;
-    EXPECT_EQ(g.beeper.beeps, c.beep ? std::vector<unsigned>{kBeepDefault} : std::vector<unsigned>{}) << c.typed;
-    ASSERT_EQ(g.dialogs.shown.size(), 1u) << c.typed;
-    const ShownBox& box = g.dialogs.shown[0];
+    (g.f().*s.click)();
+    EXPECT_EQ(s.value(g.f()), c.stored);
+    EXPECT_EQ(s.caption(g.f()), s.captionBefore + std::to_string(c.stored) + s.captionAfter);
+    EXPECT_EQ(g.beeper.beeps, c.beep ? std::vector<unsigned>{kBeepDefault} : std::vector<unsigned>{});
+    ASSERT_EQ(g.dialogs.shown.size(), 1u);
+    const ShownBox box = g.dialogs.ShownAt(0);
     EXPECT_EQ(box.what, ShownBox::Input);
-    EXPECT_EQ(box.text, "Время Игры");
-    EXPECT_EQ(box.prompt, "Введите время(мин.) :");
-    EXPECT_EQ(box.initial, "15");
+    EXPECT_EQ(box.text, s.title);
+    EXPECT_EQ(box.prompt, s.prompt);
+    EXPECT_EQ(box.initial, s.initial);
     EXPECT_FALSE(box.masked);
     EXPECT_TRUE(g.effects.played.empty());
-  }
-}
-
-TEST(Settings, MinimumWordLength) {
-  const Setting cases[] = {
-      {"3", 3, false},           {"-3", 3, false},        {"0", 0, false},     {"4", 4, false},
-      {"7", 4, false},           {"-7", 4, false},        {"40000", 4, false}, {"-32768", 4, false},
-      {"-2147483648", 4, false}, {"$FFFFFFFF", 1, false}, {" 2 ", 2, false},   {"буквы", 0, true},
-      {"abc", 0, true},          {"", 0, true},           {"3 3", 0, true},
-  };
-  for (const auto& c : cases) {
-    Game g;
-    g.Start();
-    g.ClearRecords();
-    g.dialogs.Type(c.typed);
-    g.f().N3Click();
-    EXPECT_EQ(g.f().MinLetters, c.stored) << c.typed;
-    EXPECT_EQ(U(g.f().N3.caption), "Мин.кол-во букв в словах = " + std::to_string(c.stored)) << c.typed;
-    EXPECT_EQ(g.beeper.beeps, c.beep ? std::vector<unsigned>{kBeepDefault} : std::vector<unsigned>{}) << c.typed;
-    ASSERT_EQ(g.dialogs.shown.size(), 1u) << c.typed;
-    const ShownBox& box = g.dialogs.shown[0];
-    EXPECT_EQ(box.what, ShownBox::Input);
-    EXPECT_EQ(box.text, "Ограничение на длину слов");
-    EXPECT_EQ(box.prompt, "Введите кол-во букв в слове:");
-    EXPECT_EQ(box.initial, "0");
-    EXPECT_FALSE(box.masked);
   }
 }
 
@@ -151,8 +189,8 @@ TEST(Settings, BoxOffersCurrentValueAndBadTextKeepsIt) {
   g.dialogs.Type("x");
   g.f().N3Click();
   ASSERT_EQ(g.dialogs.shown.size(), 2u);
-  EXPECT_EQ(g.dialogs.shown[0].initial, "30");
-  EXPECT_EQ(g.dialogs.shown[1].initial, "3");
+  EXPECT_EQ(g.dialogs.ShownAt(0).initial, "30");
+  EXPECT_EQ(g.dialogs.ShownAt(1).initial, "3");
   EXPECT_EQ(g.beeper.beeps, (std::vector<unsigned>{kBeepDefault, kBeepDefault}));
   EXPECT_EQ(g.f().GameMinutes, 30);
   EXPECT_EQ(g.f().MinLetters, 3);

@@ -161,7 +161,8 @@ TEST(SharedInstall, AnUpgradeAddsOnlyWhatTheOldShippedListsHadNot) {
   EXPECT_EQ(xdg.ReadWords("furba/Library.txt"), (Strings{"Пар", "Ход"}));
   const Strings boxes = g.dialogs.Messages();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].substr(0, boxes[0].find('.')), kGrown + "2, новых слов в Словаре Программы: 0");
+  EXPECT_EQ(Recorded(boxes, 0).substr(0, Recorded(boxes, 0).find('.')),
+            kGrown + "2, новых слов в Словаре Программы: 0");
 }
 
 }  // namespace

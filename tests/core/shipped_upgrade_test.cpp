@@ -26,6 +26,9 @@ namespace {
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
+// A word file's name under the player's data folder (below the XDG root).
+std::string InData(const std::string& name) { return "furba/" + name; }
+
 // A shared installation whose player's folder a first start seeded from the
 // "old" lists; then the installation ships the "new" ones.
 class Upgrade {
@@ -52,9 +55,8 @@ class Upgrade {
     g.form.reset();
     return boxes;
   }
-  std::string Data(const std::string& name) const { return "furba/" + name; }
-  Strings Words(const std::string& name) const { return xdg.ReadWords(Data(name)); }
-  void Write(const std::string& name, const Strings& words) const { xdg.WriteWords(Data(name), words); }
+  Strings Words(const std::string& name) const { return xdg.ReadWords(InData(name)); }
+  void Write(const std::string& name, const Strings& words) const { xdg.WriteWords(InData(name), words); }
 
  private:
   DataHome home_;
@@ -143,9 +145,9 @@ TEST(Upgrade, DroppedWordsLeaveThePlayersDictionaryAndTheProgramsLists) {
     u.Ship({"ПАРОХОД"}, c.newDictionary);
     const Strings boxes = u.Start();
     ASSERT_EQ(boxes.size(), 1u);
-    for (const auto& part : c.says) EXPECT_TRUE(Says(boxes, part)) << part << "\n" << boxes[0];
+    for (const auto& part : c.says) EXPECT_TRUE(Says(boxes, part)) << part << "\n" << Recorded(boxes, 0);
     WordList lib(true);
-    ASSERT_TRUE(LoadWordList(lib, u.xdg / u.Data("Library.txt")));
+    ASSERT_TRUE(LoadWordList(lib, u.xdg / InData("Library.txt")));
     EXPECT_EQ(Game::Items(lib), c.expected);
     if (!c.program.empty()) {
       EXPECT_EQ(u.Words("LWP1.txt"), c.expectedProgram);
@@ -153,7 +155,7 @@ TEST(Upgrade, DroppedWordsLeaveThePlayersDictionaryAndTheProgramsLists) {
     if (!c.user.empty()) {
       EXPECT_EQ(u.Words("LWU1.txt"), c.user);
     }
-    EXPECT_EQ(u.xdg.Read(u.Data("furba-shipped-Library.txt")), u.g.dir.Read("Library.txt"));
+    EXPECT_EQ(u.xdg.Read(InData("furba-shipped-Library.txt")), u.g.dir.Read("Library.txt"));
 
     // The next start finds nothing new: no box, nothing written.
     const auto after = Snapshot(u.xdg / "furba");
@@ -195,14 +197,14 @@ TEST(Upgrade, ACopyThatIsNoShippedListIsNamedAndItsListWaits) {
     EXPECT_EQ(u.Start(), Strings{});
     // The player deleted ЭЛЕКТРИЧКА; the new version ships it and ЛЕС, and no Тор.
     u.Write("ListWord.txt", {"ПАРОХОД"});
-    const std::string path = u.xdg / u.Data(c.file);
-    const std::string bytes = u.xdg.Read(u.Data(c.file));
+    const std::string path = u.xdg / InData(c.file);
+    const std::string bytes = u.xdg.Read(InData(c.file));
     switch (c.bad) {
       case Bad::Truncated:
-        u.xdg.Write(u.Data(c.file), bytes.substr(0, bytes.find('\n') + 1));
+        u.xdg.Write(InData(c.file), bytes.substr(0, bytes.find('\n') + 1));
         break;
       case Bad::Extended:
-        u.xdg.Write(u.Data(c.file), bytes + C("ДОМ\r\n"));
+        u.xdg.Write(InData(c.file), bytes + C("ДОМ\r\n"));
         break;
       case Bad::Fifo:
         fs::remove(path);
@@ -224,7 +226,7 @@ TEST(Upgrade, ACopyThatIsNoShippedListIsNamedAndItsListWaits) {
     const auto before = lists();
     const Strings boxes = u.Start();
     const std::string named = std::string("Программа не верит файлу ") + path + " (" + c.reason;
-    EXPECT_TRUE(Says(boxes, named)) << (boxes.empty() ? "no box" : boxes[0]);
+    EXPECT_TRUE(Says(boxes, named)) << (boxes.empty() ? "no box" : Recorded(boxes, 0));
     const auto got = lists();
     // The deleted reference word does not come back; nothing is added or taken.
     EXPECT_EQ(got.first, c.words ? before.first : (Strings{"ПАРОХОД", "ЛЕС"}));
@@ -246,7 +248,7 @@ TEST(Upgrade, AMissingReferenceListIsSeededNotMerged) {
   u.Ship({"ПАРОХОД", "ЭЛЕКТРИЧКА"}, {"Пар"});
   EXPECT_EQ(u.Start(), Strings{});
   u.Write("LWP1.txt", {"Пар"});  // ПАРОХОД's
-  fs::remove(u.xdg / u.Data("ListWord.txt"));
+  fs::remove(u.xdg / InData("ListWord.txt"));
   u.Ship({"ПАРОХОД", "ЭЛЕКТРИЧКА", "ЛЕС"}, {"Пар", "Ход"});
   const Strings boxes = u.Start();
   // Word 1 is still ПАРОХОД, whose LWP1.txt it is; ЛЕС did not become word 1.
@@ -264,12 +266,12 @@ TEST(Upgrade, NothingWhileADeletionIsUnsettled) {
   u.Ship({"ПАРОХОД"}, {"Пар", "Тор"});
   EXPECT_EQ(u.Start(), Strings{});
   u.Write("LWP1.txt", {"Пар", "Тор"});
-  u.xdg.Write(u.Data("furba-delete.journal"), "not a journal the game wrote\n");
+  u.xdg.Write(InData("furba-delete.journal"), "not a journal the game wrote\n");
   u.Ship({"ПАРОХОД"}, {"Пар"});
   const auto before = Snapshot(u.xdg / "furba");
   EXPECT_FALSE(Says(u.Start(), "Фурба подросла"));
   EXPECT_EQ(Snapshot(u.xdg / "furba"), before);
-  fs::remove(u.xdg / u.Data("furba-delete.journal"));
+  fs::remove(u.xdg / InData("furba-delete.journal"));
   EXPECT_TRUE(Says(u.Start(), "Из Словаря Программы ушло слов: 1 -"));
   EXPECT_EQ(u.Words("LWP1.txt"), (Strings{"Пар"}));
 }
@@ -280,7 +282,7 @@ TEST(Upgrade, TheFolderKeepsTheDigestsOfItsCopies) {
   Upgrade u;
   u.Ship({"ПАРОХОД"}, {"Пар"});
   EXPECT_EQ(u.Start(), Strings{});
-  const auto digests = [&] { return ParseShippedDigests(u.xdg.Read(u.Data("furba-shipped-digests.list"))); };
+  const auto digests = [&] { return ParseShippedDigests(u.xdg.Read(InData("furba-shipped-digests.list"))); };
   EXPECT_EQ(digests(), BuildDigests(u.g.dir.path()));
   u.Ship({"ПАРОХОД", "ЛЕС"}, {"Пар", "Ход"});
   EXPECT_EQ(u.Start().size(), 1u);

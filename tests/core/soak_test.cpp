@@ -17,6 +17,7 @@
 #include <optional>
 #include <random>
 
+#include "core/game_helpers.h"
 #include "store/files.h"
 #include "support/fakes.h"
 #include "support/fault_ops.h"
@@ -65,6 +66,7 @@ std::string Serialize(const WordList& list) {
 
 std::vector<std::string> Entries(const WordList& list) {
   std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(list.Count()));
   for (int i = 0; i < list.Count(); ++i) out.emplace_back(list.View(i));
   return out;
 }
@@ -250,7 +252,7 @@ class Soak {
   // Time passes while a box is open, ticks come and tracks end; then the box
   // is answered.
   void WhileBoxOpen() {
-    const ShownBox box = g_.dialogs.shown.back();
+    const ShownBox box = g_.dialogs.LastShown();
     if (scripted_) return;
     if (rng_.Chance(40)) {
       g_.ticks.Advance(static_cast<uint32_t>(Below(rng_.Chance(10) ? 400000 : 4000)));
@@ -418,10 +420,7 @@ class Soak {
     f().ListUserClick();
   }
 
-  void ClickProgList(int i) {
-    f().ListProg.itemIndex = i;
-    f().ListProgClick();
-  }
+  void ClickProgList(int i) { Click(f(), i); }
 
   void Choose() {
     f().N8Click();

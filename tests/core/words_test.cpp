@@ -82,6 +82,30 @@ TEST(TextRules, Forms) {
   EXPECT_EQ(CountChar(C("О")[0], C("ПАРОХОД")), 2);
 }
 
+// The key of a list entry is its comparison form; of a text longer than a
+// word, that of its first kMaxWord bytes after trimming.
+TEST(TextRules, ComparisonKey) {
+  const std::string pad(kMaxWord, ' ');
+  const struct Case {
+    const char* what;
+    std::string text;
+    std::string key;
+  } cases[] = {
+      {"a word", C("кот"), C("КОТ")},
+      {"blanks around", C("  кот "), C("КОТ")},
+      {"only blanks", "   ", ""},
+      {"blanks before a long text", pad + C("кот"), C("КОТ")},
+      {"cut where blanks follow the word", C("кот") + std::string(kMaxWord - 3, ' ') + C("ы"), C("КОТ")},
+      {"cut in the middle of a text", std::string(kMaxWord + 5, 'a'), std::string(kMaxWord, 'A')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ComparisonKey(c.text).view(), c.key) << c.what;
+    if (c.text.size() <= kMaxWord) {
+      EXPECT_EQ(ComparisonKey(c.text).view(), ComparisonForm(c.text)) << c.what;
+    }
+  }
+}
+
 TEST(TextRules, CompositionTest) {
   struct Case {
     const char* word;

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <functional>
 #include <new>
+#include <set>
 #include <stdexcept>
 
 #include "qt/list_view.h"
@@ -28,6 +29,21 @@ namespace {
 using qt::MainWindow;
 
 class MainWindowTest : public ::testing::Test, public WindowFixture {};
+
+// Every action the built menu holds, at any depth: its commands, and with
+// `withMenus` the actions that open its menus too; no separator.
+std::set<QAction*> MenuActions(const MainWindow& w, bool withMenus) {
+  std::set<QAction*> out;
+  std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      if (a->menu() == nullptr || withMenus) out.insert(a);
+      if (a->menu() != nullptr) walk(a->menu()->actions());
+    }
+  };
+  walk(w.menuBar()->actions());
+  return out;
+}
 
 TEST_F(MainWindowTest, WindowHasItsSizeTitleAndBorder) {
   MainWindow& w = Open();
@@ -165,6 +181,10 @@ TEST_F(MainWindowTest, MenuShowsCaptionsShortcutsAndCheckMarks) {
       {&f.N17, "Редактировать Список для данного Слова-Эталона", "", false, false},
       {&f.N5, "?", "", false, false},
   };
+  // The cases, the menus of the bar and the Enter item (below) are the whole menu.
+  std::set<QAction*> covered = {bar[0], bar[1], bar[2], w.action(f.N10)};
+  for (const auto& c : cases) covered.insert(w.action(*c.item));
+  EXPECT_EQ(covered, MenuActions(w, true));
   for (const auto& c : cases) {
     QAction* a = w.action(*c.item);
     ASSERT_NE(a, nullptr) << c.text;
@@ -200,6 +220,9 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsHandler) {
       {&f.N21, "N21Click"}, {&f.N22, "N22Click"}, {&f.N23, "N23Click"}, {&f.N15, "N15Click"}, {&f.N16, "N16Click"},
       {&f.N17, "N17Click"}, {&f.N5, "N5Click"},
   };
+  std::set<QAction*> covered;
+  for (const auto& [item, name] : items) covered.insert(w.action(*item));
+  EXPECT_EQ(covered, MenuActions(w, false));  // every command of the menu is here
   for (const auto& [item, name] : items) {
     handled.clear();
     w.action(*item)->trigger();

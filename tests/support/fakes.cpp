@@ -103,14 +103,14 @@ void FakePlayer::Open() {
 void FakePlayer::Play() {
   playing = true;
   played.push_back(NameOf(fileName));
-  calls.push_back("play");
+  calls.emplace_back("play");
   if (log) log->push_back(name + " " + NameOf(fileName));
 }
 
 void FakePlayer::Stop() {
   if (playing) pending.push_back(NotifyResult::Aborted);
   playing = false;
-  calls.push_back("stop");
+  calls.emplace_back("stop");
 }
 
 void FakePlayer::Deliver() {
@@ -227,6 +227,7 @@ std::vector<std::string> Game::Items(const TListBox& list) { return Items(list.i
 
 std::vector<std::string> Game::Items(const WordList& list) {
   std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(list.Count()));
   for (int i = 0; i < list.Count(); ++i) out.push_back(U(list.Get(i)));
   return out;
 }

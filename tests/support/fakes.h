@@ -2,6 +2,9 @@
 #pragma once
 // Fake platform pieces for the core tests: scripted boxes, recorded beeps and
 // sounds, a clock moved by hand and ticks fired by hand.
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -25,6 +28,21 @@ void SetBoard(TForm1& f, T Board::*field, std::type_identity_t<T> value) {
   Board next = f.board();
   next.*field = std::move(value);
   f.Become(std::move(next));
+}
+
+// The i-th entry of a record (boxes, texts), or, after a failure of the
+// running test, an empty one when the record is shorter.
+template <typename T>
+T Recorded(const std::vector<T>& record, size_t i) {
+  if (i < record.size()) return record[i];
+  ADD_FAILURE() << "no entry " << i << " in a record of " << record.size();
+  return T{};
+}
+
+// The last entry of a record, checked as Recorded.
+template <typename T>
+T LastRecorded(const std::vector<T>& record) {
+  return record.empty() ? Recorded(record, 0) : record.back();
 }
 
 // One box the game showed, in UTF-8 for readable test failures.
@@ -69,6 +87,13 @@ class FakeDialogs : public Dialogs {
 
   // The texts of the message boxes shown, in UTF-8.
   std::vector<std::string> Messages() const;
+  // Checked reads of the record: a box that is not there fails the running
+  // test with a message and reads as an empty record, so that the rest of the
+  // run goes on.
+  ShownBox ShownAt(size_t i) const { return Recorded(shown, i); }
+  ShownBox LastShown() const { return LastRecorded(shown); }
+  std::string MessageAt(size_t i) const { return Recorded(Messages(), i); }
+  std::string LastMessage() const { return LastRecorded(Messages()); }
   void Answer(BoxAnswer a) { answers.push_back(a); }
   void AnswerTo(const std::string& utf8, BoxAnswer a) { answersTo[utf8].push_back(a); }
   void Type(const std::string& utf8) { inputs.push_back({true, utf8}); }
