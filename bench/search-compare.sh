@@ -102,11 +102,11 @@ times() { awk -F'\t' -v s="$1" -v n="$2" -v c="$3" '$1 == s && $3 == n { print $
 fmt() { awk -v x="$1" 'BEGIN { printf "%.3f", x }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 atmost1() { awk -v r="$1" 'BEGIN { print (r <= 1 ? "yes" : "**no**") }'; }
-# The median over the pairs of adjacent runs (run i of both) of new / old.
-paired() {
+# new / old over the pairs of adjacent runs (run i of both), one a line.
+pairs() {
   join <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "old" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) \
        <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "new" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) |
-    awk '{ print $3 / $2 }' | median
+    awk '{ print $3 / $2 }'
 }
 
 nruns=$(awk -F'\t' '$1 == "old"' "$results/all.tsv" | cut -f2 | sort -u | wc -l)
@@ -119,10 +119,11 @@ echo "Machine: $(nproc) CPUs ($cpu), $(awk '/MemTotal/ { printf "%.0f GiB", $2 /
   "$([ -n "$cpus" ] && echo "runs pinned to CPUs $cpus; " || true)load average $(cat "$results/load-before") before," \
   "$load_during between runs, $(cat "$results/load-after") after." \
   "Wall-clock milliseconds of \"Старт\" on 1,000,000 entries: the median over $nruns runs of each binary," \
-  "old and new in turn, each run the mean of its iterations; \"paired\" is the median of new / old over adjacent runs."
+  "old and new in turn, each run the mean of its iterations; \"paired\" is the median of new / old over adjacent runs;" \
+  "new ≤ old judges the paired median."
 echo
-echo "| reference word | program's list | old | new | new / old | paired | new ≤ old |"
-echo "|---|---:|---:|---:|---:|---:|---|"
+echo "| reference word | program's list | old | new | new / old | paired | pairs where new is faster | new ≤ old |"
+echo "|---|---:|---:|---:|---:|---:|---:|---|"
 for l in 7 12 16 20; do
   name="BM_SearchGame/letters:$l"
   case $l in
@@ -134,6 +135,7 @@ for l in 7 12 16 20; do
   list=$(awk -F'\t' -v n="$name" '$3 == n { split($6, a, " "); print a[1]; exit }' "$results/all.tsv" |
     sed ':a; s/\B[0-9]\{3\}\>/,&/; ta')
   ow=$(times old "$name" 4 | median); nw=$(times new "$name" 4 | median)
-  p=$(paired "$name" 4 | xargs printf '%.3f')
-  echo "| $word | $list | $(fmt "$ow") | $(fmt "$nw") | $(ratio "$nw" "$ow") | $p | $(atmost1 "$p") |"
+  p=$(pairs "$name" 4 | median | xargs printf '%.3f')
+  faster=$(pairs "$name" 4 | awk '$1 < 1 { n++ } END { printf "%d of %d", n, NR }')
+  echo "| $word | $list | $(fmt "$ow") | $(fmt "$nw") | $(ratio "$nw" "$ow") | $p | $faster | $(atmost1 "$p") |"
 done
