@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loading a dictionary into a sorted list, beside the straightforward way:
-// reading the file's lines and one stable sort of them. The default dictionary
+// Loading a dictionary into a sorted list, beside the least a loader must do:
+// reading the file, cutting it into lines and one stable sort of them. The default dictionary
 // (28,471 entries) and made ones of 150,000 and 1,000,000 entries, each in the
 // game's order (as the game saves it) and shuffled.
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dictionaries.h"
@@ -29,22 +30,32 @@ void BM_LoadSorted(benchmark::State& state) {
   state.counters["entries"] = count;
 }
 
-// Reading the file's lines into strings and one stable sort, the least any
-// loader must do.
+// The least any loader must do: the whole file read at once, cut into its
+// lines (CR LF or LF) as views of it, and one stable sort of them with the
+// game's order.
 void BM_ReadAndSortLines(benchmark::State& state) {
   const std::string path = DictionaryFile(static_cast<size_t>(state.range(0)), state.range(1) != 0);
   size_t count = 0;
   for (auto _ : state) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::vector<std::string_view> lines;
+    lines.reserve(bytes.size() / 8);
+    const std::string_view text(bytes);
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       lines.push_back(line);
+      start = end + 1;
     }
     std::stable_sort(lines.begin(), lines.end(), CollateLess);
     count = lines.size();
     benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(lines.data());
   }
   state.counters["entries"] = static_cast<double>(count);
 }

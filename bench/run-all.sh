@@ -103,9 +103,9 @@ echo "Machine: $(nproc) CPUs ($cpu, $mhz MHz), $(awk '/MemTotal/ { printf "%.0f 
   "load average $load_before before the benchmarks, $load_after after. Times are wall-clock milliseconds," \
   "the median of $reps runs (the straightforward versions marked \"once\" ran once)."
 echo
-echo "**Loading a dictionary into a sorted list** (target: at most 2 × reading the file's lines and one stable sort)"
+echo "**Loading a dictionary into a sorted list** (target: at most 2 × reading the file at once, cutting it into lines and one stable sort)"
 echo
-echo "| entries | file order | game | read + stable sort | ratio | within 2 × |"
+echo "| entries | file order | game | read, split + stable sort | ratio | within 2 × |"
 echo "|---:|---|---:|---:|---:|---|"
 for n in 28471 150000 1000000; do
   for s in 0 1; do

@@ -62,10 +62,12 @@ void TForm1::SearchWholeDictionary() {
   std::vector<int> taken;
   char upper[kMaxWord];
   const int count = dictionary.Count();
+  // Read once: the calls in the loop could change it, as far as the compiler knows.
+  const int minLetters = MinLetters;
   for (int i = 0; i < count; ++i) {
     ScanIndex = i;
     const std::string_view entry = TrimmedView(dictionary.View(i));
-    if (!Qualifies(entry, ref.composition, MinLetters, upper)) continue;
+    if (!Qualifies(entry, ref.composition, minLetters, upper)) continue;
     if (NewProgramWord(std::string_view(upper, entry.size()))) taken.push_back(i);
   }
   // Nothing looks at the list during the pass, so the words go in by one

@@ -97,25 +97,15 @@ LetterCounts CountLetters(std::string_view word);
 // dictionary entries are answered by their first letters.
 class Composition {
  public:
-  explicit Composition(std::string_view reference) : counts_(CountLetters(reference)) {}
+  // A blank never counts as a letter of the reference: its count stays 0, so
+  // the one count test also turns away a candidate with a blank.
+  explicit Composition(std::string_view reference) : counts_(CountLetters(reference)) { counts_[' '] = 0; }
 
   // On success `key` holds the candidate's upper-case form (its comparison
   // form, for a trimmed candidate); it has room for kMaxWord bytes.
   bool Composes(std::string_view candidate, char* key) {
     if (candidate.empty() || candidate.size() > kMaxWord) return false;
-    size_t k = 0;
-    bool composable = true;
-    for (; k < candidate.size(); ++k) {
-      const auto u = static_cast<unsigned char>(UpperOf(candidate[k]));
-      if (u == ' ' || used_[u] >= counts_[u]) {
-        composable = false;
-        break;
-      }
-      ++used_[u];
-      key[k] = static_cast<char>(u);
-    }
-    for (size_t j = 0; j < k; ++j) used_[static_cast<unsigned char>(key[j])] = 0;
-    return composable;
+    return Walk(candidate.data(), candidate.size(), counts_.data(), used_.data(), key);
   }
   bool Composes(std::string_view candidate) {
     char key[kMaxWord];
@@ -123,6 +113,27 @@ class Composition {
   }
 
  private:
+  // The letters of a candidate of n > 0 bytes, up to its first surplus one.
+  // The tables and `key` are distinct, which lets the loop keep the counts'
+  // addresses in registers over its stores to `key`.
+  static bool Walk(const char* __restrict in, size_t n, const uint8_t* __restrict counts, uint8_t* __restrict used,
+                   char* __restrict key) {
+    // Most dictionary entries end at their first letter, before any letter is used.
+    const auto first = static_cast<unsigned char>(UpperOf(in[0]));
+    if (counts[first] == 0) return false;
+    used[first] = 1;
+    key[0] = static_cast<char>(first);
+    size_t k = 1;
+    for (; k < n; ++k) {
+      const auto u = static_cast<unsigned char>(UpperOf(in[k]));
+      if (used[u] >= counts[u]) break;
+      ++used[u];
+      key[k] = static_cast<char>(u);
+    }
+    for (size_t j = 0; j < k; ++j) used[static_cast<unsigned char>(key[j])] = 0;
+    return k == n;
+  }
+
   LetterCounts counts_;
   LetterCounts used_{};  // all zero between two candidates
 };

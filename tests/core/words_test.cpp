@@ -111,8 +111,17 @@ TEST(TextRules, CompositionTest) {
     const char* word;
     bool ok;
   } cases[] = {
-      {"ХОР", true},   {"ПОРА", true},    {"ход", true},       {"ПАРОХОД", true}, {"ДОДО", false},
-      {"ПАРК", false}, {"ПАР ОХ", false}, {"ПАРОХОДЫ", false}, {"ХОРР", false},
+      {"ХОР", true},
+      {"ПОРА", true},
+      {"ход", true},
+      {"ПАРОХОД", true},
+      {"ДОДО", false},
+      {"ПАРК", false},
+      {"ПАР ОХ", false},
+      {"ПАРОХОДЫ", false},
+      {"ХОРР", false},
+      // Again after the refusals: each candidate starts with no letter used.
+      {"ПАРОХОД", true},
   };
   const std::string ref = ComparisonForm(C("ПАРОХОД"));
   // One composition for all cases, as the search keeps one for a dictionary.
@@ -133,6 +142,8 @@ TEST(TextRules, CompositionTest) {
   EXPECT_TRUE(CanCompose("A-1", std::string("1-A")));
   EXPECT_FALSE(CanCompose("A--", std::string("A-")));
   EXPECT_FALSE(CanCompose("A B", std::string("A B")));
+  EXPECT_FALSE(CanCompose(" B", std::string("A B")));
+  EXPECT_FALSE(CanCompose("B ", std::string("A B")));
   // A typed character Windows-1251 cannot hold makes the word impossible.
   EXPECT_FALSE(CanCompose(ComparisonForm(Utf8ToCp1251("ХОР😀")), ref));
 }

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program's search beside an older commit: builds bench/search-compare/
+# against this tree and against the older one (by default f1e63cd), runs the
+# two binaries in turn (old, new, new, old, ...) and prints, for each
+# reference word, the medians of both and the median of the paired ratios
+# (run i of new over run i of old) as a Markdown table, with the machine and
+# its load.
+#
+#   bench/search-compare.sh                 # 15 runs of each binary, about three minutes
+#   RUNS=21 bench/search-compare.sh         # more runs
+#   CPUS=6 bench/search-compare.sh          # every run pinned to these cores (taskset)
+#   OLD_TREE=/path bench/search-compare.sh  # an existing work tree of the older commit
+#   bench/search-compare.sh abc1234         # another older commit
+#   bench/search-compare.sh --report        # the table again from the last results
+#
+# The older tree is a throwaway work tree (build/search-compare/old-tree unless
+# OLD_TREE names one): bench/search-compare/ is copied into its bench/ and its
+# bench/CMakeLists.txt adds the folder; nothing is committed there. Both builds
+# are RelWithDebInfo (the default preset), JOBS (6) jobs at a time. The raw
+# results stay in build/search-compare/results/ (Google Benchmark JSON).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$root/build/search-compare
+results=$work/results
+runs=${RUNS:-15}
+jobs=${JOBS:-6}
+run=yes
+old_commit=f1e63cd
+for a in "$@"; do
+  case $a in
+    --report) run=no ;;
+    *) old_commit=$a ;;
+  esac
+done
+pin=()
+[ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
+
+build() {  # build TREE: the benchmark binary of that tree
+  (cd "$1" && cmake --preset default -DFURBA_TESTS=ON >/dev/null &&
+    cmake --build build/default -j"$jobs" --target furba_search_compare_bench >/dev/null)
+}
+
+if [ "$run" = yes ]; then
+  old_tree=${OLD_TREE:-$work/old-tree}
+  if [ ! -e "$old_tree/.git" ]; then
+    mkdir -p "$work"
+    git -C "$root" worktree add --detach "$old_tree" "$old_commit" >&2
+  fi
+  want=$(git -C "$root" rev-parse "$old_commit^{commit}")
+  [ "$(git -C "$old_tree" rev-parse HEAD)" = "$want" ] || { echo "$old_tree is not at $old_commit" >&2; exit 1; }
+  rm -rf "$old_tree/bench/search-compare"
+  cp -r "$root/bench/search-compare" "$old_tree/bench/search-compare"
+  grep -q '^add_subdirectory(search-compare)' "$old_tree/bench/CMakeLists.txt" ||
+    printf '\nadd_subdirectory(search-compare)\n' >>"$old_tree/bench/CMakeLists.txt"
+  echo "building $old_commit in $old_tree..." >&2
+  build "$old_tree"
+  echo "building this tree..." >&2
+  build "$root"
+  old_bin=$old_tree/build/default/bench/search-compare/furba_search_compare_bench
+  new_bin=$root/build/default/bench/search-compare/furba_search_compare_bench
+
+  rm -rf "$results"
+  mkdir -p "$results"
+  echo "$old_commit ($(git -C "$old_tree" log -1 --format=%h))" >"$results/old-commit"
+  echo "$(git -C "$root" log -1 --format=%h)$(git -C "$root" diff --quiet HEAD -- src || echo ' with changes')" >"$results/new-commit"
+  echo "${CPUS:-}" >"$results/cpus"
+  cut -d' ' -f1-3 /proc/loadavg >"$results/load-before"
+  : >"$results/load-during"
+  for i in $(seq 1 "$runs"); do
+    # Each pair in the other order from the last, so that neither binary
+    # always runs first after a pause or a change of the machine's load.
+    if [ $((i % 2)) = 1 ]; then order="old new"; else order="new old"; fi
+    for side in $order; do
+      bin=$old_bin
+      [ "$side" = new ] && bin=$new_bin
+      echo "run $i/$runs: $side" >&2
+      "${pin[@]}" "$bin" --benchmark_out="$results/$side-$i.json" --benchmark_out_format=json >/dev/null 2>"$results/$side-$i.log"
+      cut -d' ' -f1 /proc/loadavg >>"$results/load-during"
+    done
+  done
+  cut -d' ' -f1-3 /proc/loadavg >"$results/load-after"
+fi
+
+# One line per run and case: side, run, name, wall ms, CPU ms, list size and checksum.
+jq -r --arg dir "$results" 'input_filename as $f
+    | ($f | ltrimstr($dir + "/") | rtrimstr(".json") | split("-")) as [$side, $run]
+    | .benchmarks[]
+    | [$side, $run, .run_name, .real_time, .cpu_time, "\(.list) \(.checksum)"] | @tsv' \
+  "$results"/old-*.json "$results"/new-*.json >"$results/all.tsv"
+
+# Both builds must have found the same words: one list per case in every run.
+if [ "$(cut -f3,6 "$results/all.tsv" | sort -u | cut -f1 | uniq -d)" != "" ]; then
+  echo "the two builds did not find the same words:" >&2
+  cut -f1,3,6 "$results/all.tsv" | sort -u >&2
+  exit 1
+fi
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+times() { awk -F'\t' -v s="$1" -v n="$2" -v c="$3" '$1 == s && $3 == n { print $c }' "$results/all.tsv"; }
+fmt() { awk -v x="$1" 'BEGIN { printf "%.3f", x }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+atmost1() { awk -v r="$1" 'BEGIN { print (r <= 1 ? "yes" : "**no**") }'; }
+# new / old over the pairs of adjacent runs (run i of both), one a line.
+pairs() {
+  join <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "old" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) \
+       <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "new" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) |
+    awk '{ print $3 / $2 }'
+}
+
+nruns=$(awk -F'\t' '$1 == "old"' "$results/all.tsv" | cut -f2 | sort -u | wc -l)
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+cpus=$(cat "$results/cpus")
+load_during=$(sort -g "$results/load-during" | awk '{ v[NR] = $1 } END { printf "%s–%s", v[1], v[NR] }')
+echo "Old: $(cat "$results/old-commit"); new: $(cat "$results/new-commit")."
+echo "Machine: $(nproc) CPUs ($cpu), $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM," \
+  "Linux $(uname -r), $(c++ --version | head -1), RelWithDebInfo build;" \
+  "$([ -n "$cpus" ] && echo "runs pinned to CPUs $cpus; " || true)load average $(cat "$results/load-before") before," \
+  "$load_during between runs, $(cat "$results/load-after") after." \
+  "Wall-clock milliseconds of \"Старт\" on 1,000,000 entries: the median over $nruns runs of each binary," \
+  "old and new in turn, each run the mean of its iterations; \"paired\" is the median of new / old over adjacent runs;" \
+  "new ≤ old judges the paired median."
+echo
+echo "| reference word | program's list | old | new | new / old | paired | pairs where new is faster | new ≤ old |"
+echo "|---|---:|---:|---:|---:|---:|---:|---|"
+for l in 7 12 16 20; do
+  name="BM_SearchGame/letters:$l"
+  case $l in
+    7) word="ПАРОХОД (7)" ;;
+    12) word="КИНЕМАТОГРАФ (12)" ;;
+    16) word="ЗАКОНОДАТЕЛЬСТВО (16)" ;;
+    20) word="ДОСТОПРИМЕЧАТЕЛЬНОСТЬ (20)" ;;
+  esac
+  list=$(awk -F'\t' -v n="$name" '$3 == n { split($6, a, " "); print a[1]; exit }' "$results/all.tsv" |
+    sed ':a; s/\B[0-9]\{3\}\>/,&/; ta')
+  ow=$(times old "$name" 4 | median); nw=$(times new "$name" 4 | median)
+  p=$(pairs "$name" 4 | median | xargs printf '%.3f')
+  faster=$(pairs "$name" 4 | awk '$1 < 1 { n++ } END { printf "%d of %d", n, NR }')
+  echo "| $word | $list | $(fmt "$ow") | $(fmt "$nw") | $(ratio "$nw" "$ow") | $p | $faster | $(atmost1 "$p") |"
+done
