@@ -54,14 +54,39 @@ double Checksum(const std::vector<std::string>& list) {
   return h;
 }
 
+// The word chosen, with its number: through the board where the window has
+// one (and its fields are private), else through the fields and the label.
 template <typename Form>
-void SetReference(Form& f, const std::string& word) {
+void Choose(Form& f, int32_t number, const std::string& word) {
   if constexpr (requires { f.Become(f.board()); }) {
     auto chosen = f.board();
+    chosen.number = number;
     chosen.word = word;
     f.Become(std::move(chosen));
   } else {
+    f.WordNumber = number;
     f.Label1.caption = word;
+  }
+}
+
+// Whether a game runs, and the board out of one before the next start.
+template <typename Form>
+bool Playing(Form& f) {
+  if constexpr (requires { f.Playing(); }) {
+    return f.Playing();
+  } else {
+    return f.Playing;
+  }
+}
+
+template <typename Form>
+void Stop(Form& f) {
+  if constexpr (requires { f.Playing(); }) {
+    auto stopped = f.board();
+    stopped.playing = false;
+    f.Become(std::move(stopped));
+  } else {
+    f.Playing = false;
   }
 }
 
@@ -91,15 +116,15 @@ struct Board {
 
   void Choose(int letters) {
     TForm1& f = game.f();
-    f.WordNumber = static_cast<int>(std::distance(kReferences.begin(), kReferences.find(letters))) + 1;
-    SetReference(f, Utf8ToCp1251(kReferences.at(letters)));
+    furba::bench::Choose(f, static_cast<int32_t>(std::distance(kReferences.begin(), kReferences.find(letters))) + 1,
+                         Utf8ToCp1251(kReferences.at(letters)));
   }
 
   void RunStart() {
     TForm1& f = game.f();
-    f.Playing = false;
+    Stop(f);
     f.N2Click();
-    if (!f.Playing) std::abort();
+    if (!Playing(f)) std::abort();
   }
 };
 
