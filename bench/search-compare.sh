@@ -22,6 +22,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/compare-lib.sh
+source "$root/bench/compare-lib.sh"
 work=$root/build/search-compare
 results=$work/results
 runs=${RUNS:-15}
@@ -61,26 +63,7 @@ if [ "$run" = yes ]; then
   old_bin=$old_tree/build/default/bench/search-compare/furba_search_compare_bench
   new_bin=$root/build/default/bench/search-compare/furba_search_compare_bench
 
-  rm -rf "$results"
-  mkdir -p "$results"
-  echo "$old_commit ($(git -C "$old_tree" log -1 --format=%h))" >"$results/old-commit"
-  echo "$(git -C "$root" log -1 --format=%h)$(git -C "$root" diff --quiet HEAD -- src || echo ' with changes')" >"$results/new-commit"
-  echo "${CPUS:-}" >"$results/cpus"
-  cut -d' ' -f1-3 /proc/loadavg >"$results/load-before"
-  : >"$results/load-during"
-  for i in $(seq 1 "$runs"); do
-    # Each pair in the other order from the last, so that neither binary
-    # always runs first after a pause or a change of the machine's load.
-    if [ $((i % 2)) = 1 ]; then order="old new"; else order="new old"; fi
-    for side in $order; do
-      bin=$old_bin
-      [ "$side" = new ] && bin=$new_bin
-      echo "run $i/$runs: $side" >&2
-      "${pin[@]}" "$bin" --benchmark_out="$results/$side-$i.json" --benchmark_out_format=json >/dev/null 2>"$results/$side-$i.log"
-      cut -d' ' -f1 /proc/loadavg >>"$results/load-during"
-    done
-  done
-  cut -d' ' -f1-3 /proc/loadavg >"$results/load-after"
+  interleave "$old_bin" "$new_bin"
 fi
 
 # One line per run and case: side, run, name, wall ms, CPU ms, list size and checksum.
