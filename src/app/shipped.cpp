@@ -71,6 +71,23 @@ std::string GrownText(const ShippedMerge& words, const ShippedMerge& dictionary)
   return text;
 }
 
+// Why the lists wait: the copies or digests the game does not trust, and
+// what to do.
+std::string DistrustText(const std::vector<std::string>& refusals, bool wordsWait, bool dictionaryWaits,
+                         const std::string& programDir) {
+  std::string list;
+  for (const std::string& r : refusals) list += (list.empty() ? "" : "; ") + r;
+  const std::string waiting = wordsWait && dictionaryWaits ? std::string(W("Список Слов-Эталонов и Словарь Программы"))
+                              : wordsWait ? std::string(W("Список Слов-Эталонов"))
+                                          : std::string(W("Словарь Программы"));
+  return W("Фурба подросла, но Программа не верит ") +
+         (refusals.size() == 1 ? std::string(W("файлу ")) : std::string(W("файлам "))) + list +
+         W(". По ним она узнает, что в новой поставке пришло и что ушло, поэтому ") + waiting +
+         W(" пока остается как был: ничего не добавлено и не убрано. Верни на место нетронутую копию - и "
+           "следующий запуск все сделает; а если ее нет, скопируй туда одноименный список из папки программы ") +
+         PathToCp1251(programDir) + W(" (тогда новых слов этой поставки не будет, но и ждать будет нечего).");
+}
+
 }  // namespace
 
 void TForm1::AddShippedWords() {
@@ -103,20 +120,7 @@ void TForm1::AddShippedWords() {
     if (m->outcome == Outcome::Waits) refusals.push_back(m->refusal);
   }
   if (!refusals.empty()) {
-    std::string list;
-    for (const std::string& r : refusals) list += (list.empty() ? "" : "; ") + r;
-    const std::string waiting = wordsWait && dictionaryWaits
-                                    ? std::string(W("Список Слов-Эталонов и Словарь Программы"))
-                                : wordsWait ? std::string(W("Список Слов-Эталонов"))
-                                            : std::string(W("Словарь Программы"));
-    if (!ReportError(
-            W("Фурба подросла, но Программа не верит ") +
-            (refusals.size() == 1 ? std::string(W("файлу ")) : std::string(W("файлам "))) + list +
-            W(". По ним она узнает, что в новой поставке пришло и что ушло, поэтому ") + waiting +
-            W(" пока остается как был: ничего не добавлено и не убрано. Верни на место нетронутую копию - и "
-              "следующий запуск все сделает; а если ее нет, скопируй туда одноименный список из папки программы ") +
-            PathToCp1251(ProgramDir) + W(" (тогда новых слов этой поставки не будет, но и ждать будет нечего).")))
-      return;
+    if (!ReportError(DistrustText(refusals, wordsWait, dictionaryWaits, ProgramDir))) return;
   }
   // The folder keeps the digests of the lists its copies now are.
   if (words.outcome == Outcome::Done || dictionary.outcome == Outcome::Done) {
