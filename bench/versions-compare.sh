@@ -25,42 +25,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/compare-lib.sh"
 work=$root/build/versions-compare
 results=$work/results
-runs=${RUNS:-15}
-jobs=${JOBS:-6}
-run=yes
-old_commit=f1e63cd
-for a in "$@"; do
-  case $a in
-    --report) run=no ;;
-    *) old_commit=$a ;;
-  esac
-done
-pin=()
-[ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
-
-build() {  # build TREE: the benchmark binary of that tree
-  (cd "$1" && cmake --preset default >/dev/null && cmake --build build/default -j"$jobs" --target furba_versions_bench >/dev/null)
-}
+compare_options "$@"
 
 if [ "$run" = yes ]; then
-  old_tree=${OLD_TREE:-$work/old-tree}
-  if [ ! -e "$old_tree/.git" ]; then
-    mkdir -p "$work"
-    git -C "$root" worktree add --detach "$old_tree" "$old_commit" >&2
-  fi
-  want=$(git -C "$root" rev-parse "$old_commit^{commit}")
-  [ "$(git -C "$old_tree" rev-parse HEAD)" = "$want" ] || { echo "$old_tree is not at $old_commit" >&2; exit 1; }
-  rm -rf "$old_tree/bench/versions"
-  cp -r "$root/bench/versions" "$old_tree/bench/versions"
-  grep -q '^add_subdirectory(versions)' "$old_tree/bench/CMakeLists.txt" ||
-    printf '\nadd_subdirectory(versions)\n' >>"$old_tree/bench/CMakeLists.txt"
-  echo "building $old_commit in $old_tree..." >&2
-  build "$old_tree"
-  echo "building this tree..." >&2
-  build "$root"
-  old_bin=$old_tree/build/default/bench/versions/furba_versions_bench
-  new_bin=$root/build/default/bench/versions/furba_versions_bench
-
+  build_both versions furba_versions_bench
   interleave "$old_bin" "$new_bin"
 fi
 

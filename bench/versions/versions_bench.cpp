@@ -70,6 +70,27 @@ FileResult LoadAsAtStartUp(WordList& list, const std::string& path, bool record)
 #endif
 }
 
+// The dictionary's list and switch, and whether a game runs: in a tree where
+// the dictionary is a part of its own and the board is read through
+// accessors, or in one where both are the window's fields.
+template <typename Form>
+auto& Dictionary(Form& f) {
+  if constexpr (requires { f.dictionary; }) {
+    return f.dictionary;
+  } else {
+    return f;
+  }
+}
+
+template <typename Form>
+bool Playing(const Form& f) {
+  if constexpr (requires { f.Playing(); }) {
+    return f.Playing();
+  } else {
+    return f.Playing;
+  }
+}
+
 // A program folder with the dictionary of one size, and the game at the point
 // where the player has entered his words and the clock still runs (the same
 // stage as bench/awards_bench.cpp).
@@ -92,7 +113,7 @@ struct Stage {
     game.dir.Write("Library.txt", dictionaryFile);
     TForm1& f = game.Start();
     f.SlowProgram = true;  // the program's list is its stored list
-    f.dictionary.AutoExtend = true;
+    Dictionary(f).AutoExtend = true;
   }
 
   // A new game up to the moment before "Стоп"; the stored list is written
@@ -107,9 +128,9 @@ struct Stage {
     game.dir.Write("LWP1.txt", storedFile);
     f.ListBuf.items.source = ListSource{};
     std::filesystem::remove(game.dir / "LWU1.txt");
-    ParseWordFile(std::string(dictionaryFile), f.dictionary.ListMyWord.items);
+    ParseWordFile(std::string(dictionaryFile), Dictionary(f).ListMyWord.items);
     f.N2Click();
-    if (!f.Playing()) std::abort();
+    if (!Playing(f)) std::abort();
     for (const auto& w : player) f.ListUser.items.Add(w);
   }
 
@@ -130,11 +151,11 @@ void BM_Awards(benchmark::State& state) {
   }
   const TForm1& f = s.game.f();
   if (f.ListUser.items.Count() != static_cast<int>(kPlayer - kPlayer / 3) ||
-      f.dictionary.ListMyWord.items.Count() <= static_cast<int>(size)) {
+      Dictionary(f).ListMyWord.items.Count() <= static_cast<int>(size)) {
     std::fprintf(stderr, "the awards did not learn the player's words\n");
     std::abort();
   }
-  state.counters["learnt"] = f.dictionary.ListMyWord.items.Count() - static_cast<double>(size);
+  state.counters["learnt"] = Dictionary(f).ListMyWord.items.Count() - static_cast<double>(size);
   state.counters["library_sum"] = Checksum(s.game.dir.Read("Library.txt"));
   state.counters["stored_sum"] = Checksum(s.game.dir.Read("LWP1.txt"));
   state.counters["player_sum"] = Checksum(s.game.dir.Read("LWU1.txt"));
@@ -166,7 +187,7 @@ void BM_FormCreate(benchmark::State& state) {
     state.ResumeTiming();
     TForm1& f = game->Start();
     state.PauseTiming();
-    count = f.dictionary.ListMyWord.items.Count();
+    count = Dictionary(f).ListMyWord.items.Count();
     game.reset();
     state.ResumeTiming();
   }
