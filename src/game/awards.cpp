@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "game/common.h"
 #include "store/files.h"
 #include "store/versions.h"
 #include "words/cp1251.h"

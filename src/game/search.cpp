@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "game/common.h"
+#include "store/files.h"
 #include "words/text.h"
 
 namespace furba {

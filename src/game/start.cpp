@@ -6,7 +6,6 @@
 #include <new>
 
 #include "app/form1.h"
-#include "game/common.h"
 #include "store/files.h"
 #include "words/cp1251.h"
 #include "words/text.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "game/common.h"
 #include "store/files.h"
 #include "store/versions.h"
 #include "words/cp1251.h"

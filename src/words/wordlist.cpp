@@ -191,4 +191,17 @@ void WordList::MaybeCompact() {
   store_ = std::move(fresh);
 }
 
+void KeepUnmarked(WordList& list, const std::vector<char>& drop) {
+  if (std::find(drop.begin(), drop.end(), 1) == drop.end()) return;
+  std::vector<std::string> kept;
+  kept.reserve(static_cast<size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) {
+    if (!drop[static_cast<size_t>(i)]) kept.emplace_back(list.View(i));
+  }
+  // The kept entries are in list order already, so for a sorted list the one
+  // merge into the emptied list leaves them exactly in that order.
+  list.Clear();
+  list.AddMany(kept);
+}
+
 }  // namespace furba

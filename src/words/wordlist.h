@@ -85,4 +85,8 @@ class WordList {
   size_t live_bytes_ = 0;
 };
 
+// Removes the entries marked in `drop` (one mark per entry) in one pass; the
+// others keep their order.
+void KeepUnmarked(WordList& list, const std::vector<char>& drop);
+
 }  // namespace furba
