@@ -15,7 +15,7 @@ TEST(DefaultData, DictionaryIsSortedCapitalisedAndSavesBackIdentically) {
   WordList unsorted(false), sorted(true);
   ASSERT_TRUE(LoadWordList(unsorted, kData + "Library.txt"));
   ASSERT_TRUE(LoadWordList(sorted, kData + "Library.txt"));
-  EXPECT_EQ(unsorted.Count(), 25273);
+  EXPECT_EQ(unsorted.Count(), 25269);
   // The file is already in the game's order, so loading it sorted changes nothing.
   EXPECT_EQ(unsorted.Items(), sorted.Items());
   for (int i = 0; i < unsorted.Count(); ++i) {
