@@ -74,3 +74,42 @@ interleave() {
   done
   cut -d' ' -f1-3 /proc/loadavg >"$results/load-after"
 }
+
+# same_work WHAT: every case gave one result (the counters in column 6 of
+# all.tsv) across both builds and all runs; otherwise says the two builds did
+# not WHAT, shows them, and stops.
+same_work() {
+  if [ "$(cut -f3,6 "$results/all.tsv" | sort -u | cut -f1 | uniq -d)" != "" ]; then
+    echo "the two builds did not $1:" >&2
+    cut -f1,3,6 "$results/all.tsv" | sort -u >&2
+    exit 1
+  fi
+}
+
+# Figures out of all.tsv (side, run, name, wall ms, CPU ms, counters).
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# times SIDE NAME COLUMN: that column of every run of one side and case.
+times() { awk -F'\t' -v s="$1" -v n="$2" -v c="$3" '$1 == s && $3 == n { print $c }' "$results/all.tsv"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# pairs NAME COLUMN: new / old over the pairs of adjacent runs (run i of both), one a line.
+pairs() {
+  join <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "old" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) \
+       <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "new" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) |
+    awk '{ print $3 / $2 }'
+}
+
+# run_count: how many runs of each binary all.tsv holds.
+run_count() { awk -F'\t' '$1 == "old"' "$results/all.tsv" | cut -f2 | sort -u | wc -l; }
+
+# describe_runs TEXT...: the commits, the machine and the load, then TEXT.
+describe_runs() {
+  local cpu cpus load_during
+  cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+  cpus=$(cat "$results/cpus")
+  load_during=$(sort -g "$results/load-during" | awk '{ v[NR] = $1 } END { printf "%s–%s", v[1], v[NR] }')
+  echo "Old: $(cat "$results/old-commit"); new: $(cat "$results/new-commit")."
+  echo "Machine: $(nproc) CPUs ($cpu), $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM," \
+    "Linux $(uname -r), $(c++ --version | head -1), RelWithDebInfo build;" \
+    "$([ -n "$cpus" ] && echo "runs pinned to CPUs $cpus; " || true)load average $(cat "$results/load-before") before," \
+    "$load_during between runs, $(cat "$results/load-after") after." "$@"
+}

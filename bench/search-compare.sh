@@ -41,33 +41,13 @@ jq -r --arg dir "$results" 'input_filename as $f
   "$results"/old-*.json "$results"/new-*.json >"$results/all.tsv"
 
 # Both builds must have found the same words: one list per case in every run.
-if [ "$(cut -f3,6 "$results/all.tsv" | sort -u | cut -f1 | uniq -d)" != "" ]; then
-  echo "the two builds did not find the same words:" >&2
-  cut -f1,3,6 "$results/all.tsv" | sort -u >&2
-  exit 1
-fi
+same_work "find the same words"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-times() { awk -F'\t' -v s="$1" -v n="$2" -v c="$3" '$1 == s && $3 == n { print $c }' "$results/all.tsv"; }
 fmt() { awk -v x="$1" 'BEGIN { printf "%.3f", x }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 atmost1() { awk -v r="$1" 'BEGIN { print (r <= 1 ? "yes" : "**no**") }'; }
-# new / old over the pairs of adjacent runs (run i of both), one a line.
-pairs() {
-  join <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "old" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) \
-       <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "new" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) |
-    awk '{ print $3 / $2 }'
-}
 
-nruns=$(awk -F'\t' '$1 == "old"' "$results/all.tsv" | cut -f2 | sort -u | wc -l)
-cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-cpus=$(cat "$results/cpus")
-load_during=$(sort -g "$results/load-during" | awk '{ v[NR] = $1 } END { printf "%s–%s", v[1], v[NR] }')
-echo "Old: $(cat "$results/old-commit"); new: $(cat "$results/new-commit")."
-echo "Machine: $(nproc) CPUs ($cpu), $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM," \
-  "Linux $(uname -r), $(c++ --version | head -1), RelWithDebInfo build;" \
-  "$([ -n "$cpus" ] && echo "runs pinned to CPUs $cpus; " || true)load average $(cat "$results/load-before") before," \
-  "$load_during between runs, $(cat "$results/load-after") after." \
+nruns=$(run_count)
+describe_runs \
   "Wall-clock milliseconds of \"Старт\" on 1,000,000 entries: the median over $nruns runs of each binary," \
   "old and new in turn, each run the mean of its iterations; \"paired\" is the median of new / old over adjacent runs;" \
   "new ≤ old judges the paired median."

@@ -41,33 +41,15 @@ jq -r --arg dir "$results" 'input_filename as $f
   "$results"/old-*.json "$results"/new-*.json >"$results/all.tsv"
 
 # Both builds must have done the same work: the same counters in every run.
-if [ "$(cut -f3,6 "$results/all.tsv" | sort -u | cut -f1 | uniq -d)" != "" ]; then
-  echo "the two builds did not do the same work:" >&2
-  cut -f1,3,6 "$results/all.tsv" | sort -u >&2
-  exit 1
-fi
+same_work "do the same work"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-times() { awk -F'\t' -v s="$1" -v n="$2" -v c="$3" '$1 == s && $3 == n { print $c }' "$results/all.tsv"; }
 fmt() { awk -v x="$1" 'BEGIN { if (x >= 100) printf "%.0f", x; else if (x >= 10) printf "%.1f", x; else printf "%.2f", x }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 within() { awk -v r="$1" 'BEGIN { print (r <= 1.05 ? "yes" : "**no**") }'; }
 # The median over the pairs of adjacent runs (run i of both) of new / old.
-paired() {
-  join <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "old" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) \
-       <(awk -F'\t' -v n="$1" -v c="$2" '$1 == "new" && $3 == n { print $2, $c }' "$results/all.tsv" | sort) |
-    awk '{ print $3 / $2 }' | median
-}
+paired() { pairs "$1" "$2" | median; }
 
-nruns=$(awk -F'\t' '$1 == "old"' "$results/all.tsv" | cut -f2 | sort -u | wc -l)
-cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-cpus=$(cat "$results/cpus")
-load_during=$(sort -g "$results/load-during" | awk '{ v[NR] = $1 } END { printf "%s–%s", v[1], v[NR] }')
-echo "Old: $(cat "$results/old-commit"); new: $(cat "$results/new-commit")."
-echo "Machine: $(nproc) CPUs ($cpu), $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM," \
-  "Linux $(uname -r), $(c++ --version | head -1), RelWithDebInfo build;" \
-  "$([ -n "$cpus" ] && echo "runs pinned to CPUs $cpus; " || true)load average $(cat "$results/load-before") before," \
-  "$load_during between runs, $(cat "$results/load-after") after." \
+nruns=$(run_count)
+describe_runs \
   "Milliseconds per step: the median over $nruns runs of each binary, old and new in turn," \
   "each run the mean of its iterations (10 of the awards and of each load, 5 of the start-up)."
 echo
