@@ -171,13 +171,12 @@ class TForm1 : public BoardKeeper {
   ReferenceAdmin references;
   // The versions of the word files this run last read or wrote.
   FileVersions& versions() { return store_.versions(); }
-  Store& store() { return store_; }
   // Gives Edit1 the focus when it can take it (it cannot while disabled).
   void FocusEdit1();
   // A word file's (or another stored file's) path in the data folder; a sound's
   // or a track's in the program folder. Both are empty while the folder is
   // unknown, so nothing is ever read from the working folder.
-  std::string PathOf(const std::string& name) const { return DataDir.empty() ? "" : DataDir + name; }
+  std::string PathOf(const std::string& name) const { return store_.PathOf(name); }
   std::string SoundOf(const std::string& name) const { return sound.SoundOf(name); }
   // The captions of N4 and N3 from GameMinutes and MinLetters.
   void ShowSettingCaptions();

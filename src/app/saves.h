@@ -64,7 +64,6 @@ class Saves {
   std::string WordFilesHeldText() const;
 
  private:
-  std::string PathOf(const std::string& name) const { return store_.dir().empty() ? "" : store_.dir() + name; }
   // How a save's check or the save went: done (or free to go), refused or
   // failed (its box told why), or the file kept at the player's answer.
   enum class Over { Go, Refused, Kept };

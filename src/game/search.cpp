@@ -58,15 +58,15 @@ bool TForm1::TryDictionaryWord() {
 
 void TForm1::SearchWholeDictionary() {
   SearchRef ref = SearchReference();
-  const WordList& dictionary = this->dictionary.ListMyWord.items;  // the words the search goes through
+  const WordList& words = dictionary.ListMyWord.items;
   std::vector<int> taken;
   char upper[kMaxWord];
-  const int count = dictionary.Count();
+  const int count = words.Count();
   // Read once: the calls in the loop could change it, as far as the compiler knows.
   const int minLetters = MinLetters;
   for (int i = 0; i < count; ++i) {
     ScanIndex = i;
-    const std::string_view entry = TrimmedView(dictionary.View(i));
+    const std::string_view entry = TrimmedView(words.View(i));
     if (!Qualifies(entry, ref.composition, minLetters, upper)) continue;
     if (NewProgramWord(std::string_view(upper, entry.size()))) taken.push_back(i);
   }
@@ -74,7 +74,7 @@ void TForm1::SearchWholeDictionary() {
   // merge, in the order one-by-one insertion would give.
   std::vector<std::string> found;
   found.reserve(taken.size());
-  for (int i : taken) found.emplace_back(TrimmedView(dictionary.View(i)));
+  for (int i : taken) found.emplace_back(TrimmedView(words.View(i)));
   ListProg.items.AddMany(found);
 }
 

@@ -85,7 +85,7 @@ const std::string& Interrupted() {
 // undo them. The first step that fails undoes every step before it, so each
 // word keeps its own lists and the reference list keeps the word.
 bool ReferenceAdmin::DeleteWord(const WordList& list, int i, const Take& take) {
-  const std::string path = PathOf(kReferenceListName);
+  const std::string path = store_.PathOf(kReferenceListName);
   // Nothing moves unless the reference list may be saved at the end.
   if (saves_.SavesRefused(path) || DeletionUnfinished() || !saves_.MayWriteOver(path)) return false;
   const int n = i + 1;
@@ -110,7 +110,7 @@ bool ReferenceAdmin::DeleteWord(const WordList& list, int i, const Take& take) {
 
 bool ReferenceAdmin::MoveWordFiles(const WordList& list, const RenumberPlan& plan, int n, const WordList& rest,
                                    Renumbering& moves) {
-  const std::string dir = DirOf(PathOf(kRenumberJournal));
+  const std::string dir = DirOf(store_.PathOf(kRenumberJournal));
   if (plan.refused) return ReportNotDeleted(board_, MoveText(dir, plan.refusedMove), plan.result, moves.Undo());
   if (plan.moves.empty()) return true;
   // The list as it is on disk now, so that a start can tell it from the one
@@ -118,11 +118,11 @@ bool ReferenceAdmin::MoveWordFiles(const WordList& list, const RenumberPlan& pla
   // holds it (its save then fails and puts every file back; a start after a
   // kill finds neither list and moves nothing).
   std::string before;
-  if (!ReadFileBytes(PathOf(kReferenceListName), before, store_.ops())) before = WordFileBytes(list);
+  if (!ReadFileBytes(store_.PathOf(kReferenceListName), before, store_.ops())) before = WordFileBytes(list);
   const Journal planned{kReferenceListName, ListDigest(before), ListDigest(WordFileBytes(rest)), n,
                         list.Count(),       plan.moves};
   if (const FileResult r = moves.WriteJournal(planned); !r) {
-    return ReportNotDeleted(board_, W("Не удалось записать файл ") + Shown(PathOf(kRenumberJournal)), r, {});
+    return ReportNotDeleted(board_, W("Не удалось записать файл ") + Shown(store_.PathOf(kRenumberJournal)), r, {});
   }
   FileMove stopped;
   if (const FileResult r = moves.Run(plan.moves, stopped); !r) {
@@ -132,7 +132,7 @@ bool ReferenceAdmin::MoveWordFiles(const WordList& list, const RenumberPlan& pla
 }
 
 bool ReferenceAdmin::DeletionUnfinished() {
-  const std::string journal = PathOf(kRenumberJournal);
+  const std::string journal = store_.PathOf(kRenumberJournal);
   if (!store_.DeletionUnsettled()) return false;
   board_.Beep(kBeepCriticalStop);
   BoardKeeper::Last(board_.Tell(
@@ -143,7 +143,7 @@ bool ReferenceAdmin::DeletionUnfinished() {
 }
 
 void ReferenceAdmin::RecoverDeletion() {
-  const std::string journal = PathOf(kRenumberJournal);
+  const std::string journal = store_.PathOf(kRenumberJournal);
   const Recovery r = RecoverRenumbering(DirOf(journal), store_.ops());
   switch (r.outcome) {
     case Recovery::kNone:
@@ -168,7 +168,7 @@ void ReferenceAdmin::RecoverDeletion() {
       if (r.listChanged) {
         board_.Beep(kBeepCriticalStop);
         BoardKeeper::Last(board_.Tell(
-            BoxKind::Error, Interrupted() + W("Но Список Слов-Эталонов ") + Shown(PathOf(kReferenceListName)) +
+            BoxKind::Error, Interrupted() + W("Но Список Слов-Эталонов ") + Shown(store_.PathOf(kReferenceListName)) +
                                 W(" с тех пор изменили: он не тот, что был до удаления, и не тот, что после. "
                                   "Файлы LWP и LWU оставлены как есть, а какому слову какой файл - "
                                   "Программа гадать НЕ будет. Наведите порядок в файлах LWP и LWU вручную и "

@@ -52,7 +52,6 @@ class ReferenceAdmin {
   // The word's files moved aside and the later words' files one number down,
   // behind a journal (false after its box, every file back if possible).
   bool MoveWordFiles(const WordList& list, const RenumberPlan& plan, int n, const WordList& rest, Renumbering& moves);
-  std::string PathOf(const std::string& name) const { return store_.dir().empty() ? "" : store_.dir() + name; }
 
   BoardKeeper& board_;
   Saves& saves_;
